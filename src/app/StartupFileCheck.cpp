@@ -1,0 +1,4 @@
+#include "app/Commands.h"
+
+// Not built yet.
+void StartupFileCheck() {}

@@ -1,0 +1,28 @@
+#pragma once
+// Operating-system services as the program sees them.
+
+#include <cstdint>
+#include <string>
+
+// Full path of the working directory.
+std::string CurrentDirectory();
+// Of the file system that holds the working directory; -1 when unreadable.
+int64_t FreeBytes();
+int64_t TotalBytes();
+
+struct SystemVersionNumber {
+  int major;
+  int minor;
+};
+// The running kernel's release, major and minor number.
+SystemVersionNumber SystemVersion();
+// 0 = 8086, 1 = 80286, 2 = 80386 or later.
+int ProcessorClass();
+
+// Runs a program with the terminal handed over to it; returns its status or
+// -1 when it did not start. The screen is shown again afterwards.
+int RunProgram(const std::string& path);
+
+void SeedRandomFromClock();
+// 0 to n - 1.
+int RandomBelow(int n);

@@ -1,0 +1,193 @@
+#include "ui/TextFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+struct SharedHandle {
+  int fd = -1;
+  char buffer[4096];
+  size_t position = 0;
+  size_t length = 0;
+  bool physicalEnd = false;
+};
+
+SharedHandle handle;
+
+// Refills the buffer when it is used up. A short read of a regular file
+// means its end, so a small file costs one read.
+bool Fill() {
+  if (handle.position < handle.length) return true;
+  if (handle.physicalEnd || handle.fd < 0) return false;
+  ssize_t got;
+  do {
+    got = read(handle.fd, handle.buffer, sizeof handle.buffer);
+  } while (got < 0 && errno == EINTR);
+  handle.position = 0;
+  handle.length = got > 0 ? static_cast<size_t>(got) : 0;
+  if (got < static_cast<ssize_t>(sizeof handle.buffer)) handle.physicalEnd = true;
+  return handle.length > 0;
+}
+
+// The next character, or -1 at the end of the file (a Ctrl-Z ends it too).
+int Peek() {
+  if (!Fill()) return -1;
+  char ch = handle.buffer[handle.position];
+  return ch == kCtrlZ ? -1 : static_cast<unsigned char>(ch);
+}
+
+void Advance() { ++handle.position; }
+
+void PassLineEnd() {
+  int ch = Peek();
+  if (ch == '\r') {
+    Advance();
+    if (Peek() == '\n') Advance();
+  } else if (ch == '\n') {
+    Advance();
+  }
+}
+
+std::string LowerCase(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+std::string SearchDirectory(std::string_view name) {
+  std::string found;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return found;
+  std::string wanted(name);
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, wanted.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+int OpenExisting(std::string_view name) {
+  std::string exact(name);
+  int fd = open(exact.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  std::string other = SearchDirectory(name);
+  return other.empty() ? -1 : open(other.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t wrote = write(fd, content.data(), content.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    content.remove_prefix(static_cast<size_t>(wrote));
+  }
+  return true;
+}
+
+void SyncDirectory() {
+  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
+}
+
+}  // namespace
+
+bool OpenForReading(std::string_view name) {
+  CloseFile();
+  handle.fd = OpenExisting(name);
+  return handle.fd >= 0;
+}
+
+bool AtEndOfFile() { return Peek() < 0; }
+
+std::string ReadLine() {
+  std::string line;
+  for (int ch = Peek(); ch >= 0 && ch != '\r' && ch != '\n'; ch = Peek()) {
+    if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(ch));
+    Advance();
+  }
+  PassLineEnd();
+  return line;
+}
+
+std::string ReadWord() {
+  int ch = Peek();
+  while (ch >= 0 && ch <= ' ') {
+    Advance();
+    ch = Peek();
+  }
+  std::string word;
+  for (; ch > ' '; ch = Peek()) {
+    if (word.size() < kMaxLineLength) word.push_back(static_cast<char>(ch));
+    Advance();
+  }
+  return word;
+}
+
+void SkipToNextLine() {
+  for (int ch = Peek(); ch >= 0 && ch != '\r' && ch != '\n'; ch = Peek()) Advance();
+  PassLineEnd();
+}
+
+void CloseFile() {
+  if (handle.fd >= 0) close(handle.fd);
+  handle.fd = -1;
+  handle.position = handle.length = 0;
+  handle.physicalEnd = false;
+}
+
+bool CanOpenForReading(std::string_view name) {
+  int fd = OpenExisting(name);
+  if (fd < 0) return false;
+  struct stat info{};
+  bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  return regular;
+}
+
+std::string ExistingFileName(std::string_view name) {
+  std::string exact(name);
+  if (access(exact.c_str(), F_OK) == 0) return exact;
+  return SearchDirectory(name);
+}
+
+std::string FileNameForWriting(std::string_view name) {
+  std::string existing = ExistingFileName(name);
+  return existing.empty() ? LowerCase(name) : existing;
+}
+
+bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode) {
+  std::string target = FileNameForWriting(name);
+  std::string temporary = "." + target + ".new";
+  unlink(temporary.c_str());  // a leftover of an interrupted save
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, content) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncDirectory();
+  return true;
+}
+
+bool EraseFile(std::string_view name) {
+  std::string existing = ExistingFileName(name);
+  return !existing.empty() && unlink(existing.c_str()) == 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The fixture every screen test runs on: a fresh temporary directory as the
+// current directory, the test terminal behind the console, and the program
+// state as at the start of a run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Console.h"
+#include "ui/TestTerminal.h"
+
+class TizoTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs body until it returns or the program ends; returns the exit code
+  // when it ended. A key read past the script fails the test.
+  std::optional<int> Run(const std::function<void()>& body);
+  // The whole program from its start; returns its exit code.
+  int RunProgram();
+
+  // Text of a screen row from a column, as code-page-437 bytes.
+  static std::string RowText(int row, int column = 1, int length = -1);
+  static Cell At(int column, int row) { return CellAt(column, row); }
+
+  static void WriteFile(const std::string& name, std::string_view bytes);
+  static std::string ReadFile(const std::string& name);
+  static bool FileExists(const std::string& name);
+  // The files of a fresh installation.
+  static void WriteFreshInstallation();
+
+  TestTerminal terminal;
+  std::filesystem::path directory;
+  std::filesystem::path previousDirectory;
+};

@@ -19,6 +19,7 @@ void TestTerminal::Present(const ScreenBuffer& screen) {
 }
 
 int TestTerminal::ReadKeyByte() {
+  if (recordScreens) screensAtKeyReads.push_back(presented);
   if (beforeNextKey) {
     auto hook = std::move(beforeNextKey);
     beforeNextKey = nullptr;

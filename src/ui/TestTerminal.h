@@ -46,6 +46,10 @@ class TestTerminal : public Terminal {
   std::function<int(const std::string&)> childProgram;
   std::vector<std::string> childrenRun;
 
+  // When set, the screen as shown at each key read, in order.
+  bool recordScreens = false;
+  std::vector<ScreenBuffer> screensAtKeyReads;
+
   std::vector<ToneRecord> tones;
   std::vector<int> waits;
   int presentCount = 0;

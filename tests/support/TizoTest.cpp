@@ -39,9 +39,15 @@ int TizoTest::RunProgram() {
 }
 
 std::string TizoTest::RowText(int row, int column, int length) {
+  return RowText(ConsoleScreen(), row, column, length);
+}
+
+std::string TizoTest::RowText(const ScreenBuffer& screen, int row, int column, int length) {
   if (length < 0) length = kScreenColumns - column + 1;
   std::string text;
-  for (int c = column; c < column + length; ++c) text.push_back(static_cast<char>(CharAt(c, row)));
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+    text.push_back(static_cast<char>(screen.cells[row - 1][c - 1].ch));
+  }
   return text;
 }
 

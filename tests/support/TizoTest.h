@@ -25,9 +25,14 @@ class TizoTest : public ::testing::Test {
   // The whole program from its start; returns its exit code.
   int RunProgram();
 
+
+ public:
   // Text of a screen row from a column, as code-page-437 bytes.
   static std::string RowText(int row, int column = 1, int length = -1);
   static Cell At(int column, int row) { return CellAt(column, row); }
+  // The same on a recorded screen (TestTerminal::screensAtKeyReads).
+  static std::string RowText(const ScreenBuffer& screen, int row, int column = 1, int length = -1);
+  static Cell At(const ScreenBuffer& screen, int column, int row) { return screen.cells[row - 1][column - 1]; }
 
   static void WriteFile(const std::string& name, std::string_view bytes);
   static std::string ReadFile(const std::string& name);
@@ -35,6 +40,7 @@ class TizoTest : public ::testing::Test {
   // The files of a fresh installation.
   static void WriteFreshInstallation();
 
+ protected:
   TestTerminal terminal;
   std::filesystem::path directory;
   std::filesystem::path previousDirectory;

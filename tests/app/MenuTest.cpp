@@ -1,0 +1,210 @@
+#include "app/Desktop.h"
+#include "app/Menu.h"
+#include "app/ProgramState.h"
+#include "support/TizoTest.h"
+#include "ui/Keys.h"
+
+namespace {
+
+class MenuTest : public TizoTest {
+ protected:
+  void SetUp() override {
+    TizoTest::SetUp();
+    WriteFreshInstallation();
+    terminal.recordScreens = true;
+  }
+
+  // Runs the program through the scripted keys, then ends it with Esc.
+  int RunThenEsc() {
+    terminal.Press(kKeyEsc);
+    return RunProgram();
+  }
+
+  // The screen when the key read that answered the script's nth key began.
+  const ScreenBuffer& ScreenBeforeKey(size_t n) { return terminal.screensAtKeyReads.at(n); }
+};
+
+struct BoxCase {
+  int column;
+  std::vector<std::string> labels;
+  std::string openTitle;
+};
+
+const BoxCase kBoxes[] = {
+    {},
+    {1, {"Dos Shell          ", "O programu         ", "Izlaz          Esc "}, " \xF0 "},
+    {4,
+     {"Unos novih kola    ", "Razmaci 6-1        ", "Medusobni razmaci  ", "Testiranje brojeva ",
+      "Lista kola         ", "Brisanje kola      "},
+     " Tizo 6/45 "},
+    {19,
+     {"Unos novih kola    ", "Razmaci 7-1        ", "Medusobni razmaci  ", "Testiranje brojeva ",
+      "Lista kola         ", "Brisanje kola      "},
+     " Tizo 7/49 "},
+    {33, {"Korisnik           ", "Sifra              "}, " Konfiguracija "},
+    {50, {"Pomoc           F1 ", "O programu         "}, " Pomoc "},
+};
+
+void ExpectOpenMenu(const ScreenBuffer& screen, int menu, int item) {
+  SCOPED_TRACE("menu " + std::to_string(menu) + " item " + std::to_string(item));
+  const BoxCase& box = kBoxes[menu];
+  const int c = box.column;
+  const int rows = static_cast<int>(box.labels.size());
+  EXPECT_EQ(TizoTest::RowText(screen, 1, c, static_cast<int>(box.openTitle.size())), box.openTitle);
+  EXPECT_EQ(TizoTest::At(screen, c, 1).attr, 0x24);  // red on green
+  EXPECT_EQ(TizoTest::RowText(screen, 2, c, 22), "\xDA" + std::string(20, '\xC4') + "\xBF");
+  for (int i = 1; i <= rows; ++i) {
+    EXPECT_EQ(TizoTest::RowText(screen, i + 2, c, 22), "\xB3 " + box.labels[static_cast<size_t>(i - 1)] + "\xB3");
+    EXPECT_EQ(TizoTest::At(screen, c, i + 2).attr, 0x70);
+    EXPECT_EQ(TizoTest::At(screen, c + 21, i + 2).attr, 0x70);
+    for (int column : {c + 1, c + 10, c + 20}) {
+      EXPECT_EQ(TizoTest::At(screen, column, i + 2).attr, i == item ? 0x21 : 0x70) << "row " << i;
+    }
+  }
+  EXPECT_EQ(TizoTest::RowText(screen, rows + 3, c, 22), "\xC0" + std::string(20, '\xC4') + "\xD9");
+}
+
+TEST_F(MenuTest, EachMenuOpensWithItsTitleBoxAndFirstItemHighlighted) {
+  for (int menu = 2; menu <= 5; ++menu) terminal.PressExtended(kScanRight);
+  EXPECT_EQ(RunThenEsc(), 0);
+  for (int menu = 1; menu <= 5; ++menu) ExpectOpenMenu(ScreenBeforeKey(2 * (menu - 1)), menu, 1);
+}
+
+TEST_F(MenuTest, ArrowsMoveAndWrapAround) {
+  struct MoveCase {
+    const char* name;
+    std::vector<uint8_t> scans;
+    int menu;
+    int item;
+  };
+  const MoveCase cases[] = {
+      {"down past the last item wraps to the first", {77, 80, 80, 80, 80, 80, 80}, 2, 1},
+      {"up from Dos Shell goes to Izlaz", {kScanUp}, 1, 3},
+      {"up from Korisnik goes to Sifra", {77, 77, 77, kScanUp}, 4, 2},
+      {"right from menu 5 opens menu 1", {75, 77}, 1, 1},
+      {"left from menu 1 opens menu 5", {kScanLeft}, 5, 1},
+      {"a new menu opens at item 1", {77, 80, 80, 77}, 3, 1},
+  };
+  for (const MoveCase& c : cases) {
+    terminal.screensAtKeyReads.clear();
+    for (uint8_t scan : c.scans) terminal.PressExtended(scan);
+    EXPECT_EQ(RunThenEsc(), 0) << c.name;
+    EXPECT_EQ(CurrentMenu, c.menu) << c.name;
+    EXPECT_EQ(CurrentItem, c.item) << c.name;
+    ExpectOpenMenu(terminal.screensAtKeyReads.back(), c.menu, c.item);
+  }
+}
+
+TEST_F(MenuTest, MenuKeysSoundTheirTonesBeforeTheyAct) {
+  terminal.PressExtended(kScanDown);
+  terminal.PressExtended(kScanRight);
+  terminal.Type("a");
+  EXPECT_EQ(RunThenEsc(), 0);
+  ASSERT_EQ(terminal.tones.size(), 3u);
+  EXPECT_EQ(terminal.tones[0].hertz, 200);  // the start tone
+  EXPECT_EQ(terminal.tones[0].lengthMilliseconds, 100);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(terminal.tones[i].hertz, 20);
+    EXPECT_EQ(terminal.tones[i].lengthMilliseconds, 20);
+  }
+}
+
+TEST_F(MenuTest, PlainCharactersWithTheArrowCodesActLikeTheArrows) {
+  terminal.Type("PpP");  // "P" is Down's code; "p" means nothing
+  EXPECT_EQ(RunThenEsc(), 0);
+  EXPECT_EQ(CurrentItem, 3);
+  EXPECT_EQ(terminal.tones.size(), 3u);
+}
+
+TEST_F(MenuTest, AKeyWithoutMeaningChangesNothingOnTheScreen) {
+  terminal.PressExtended(kScanHome);
+  terminal.Type("a");
+  EXPECT_EQ(RunThenEsc(), 0);
+  for (size_t n : {1u, 2u, 3u}) {
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(At(ScreenBeforeKey(n), column, row).attr, At(ScreenBeforeKey(0), column, row).attr);
+        ASSERT_EQ(At(ScreenBeforeKey(n), column, row).ch, At(ScreenBeforeKey(0), column, row).ch);
+      }
+    }
+  }
+}
+
+TEST_F(MenuTest, LeftFromMenu2RemovesItsBoxAndLeavesRows22To25) {
+  terminal.PressExtended(kScanRight);
+  for (int i = 0; i < 5; ++i) terminal.PressExtended(kScanDown);
+  terminal.PressExtended(kScanLeft);
+  EXPECT_EQ(RunThenEsc(), 0);
+  const ScreenBuffer& before = ScreenBeforeKey(0);
+  const ScreenBuffer& after = terminal.screensAtKeyReads.back();
+  ExpectOpenMenu(after, 1, 1);
+  for (int row = 7; row <= 9; ++row) {
+    EXPECT_EQ(CellBackground(At(after, 10, row)), 1) << row;  // the pattern, not the old box
+  }
+  for (int row = 22; row <= 25; ++row) EXPECT_EQ(RowText(after, row), RowText(before, row));
+}
+
+TEST_F(MenuTest, EscEndsWith0AndIzlazWith1OnAClearedGreyScreen) {
+  for (bool izlaz : {false, true}) {
+    if (izlaz) {
+      terminal.PressExtended(kScanUp);
+      terminal.Press(kKeyEnter);
+    } else {
+      terminal.Press(kKeyEsc);
+    }
+    EXPECT_EQ(RunProgram(), izlaz ? 1 : 0);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(RowText(row), std::string(80, ' '));
+      EXPECT_EQ(At(40, row).attr, 0x07);
+    }
+  }
+}
+
+TEST_F(MenuTest, DesktopLayout) {
+  EXPECT_EQ(RunThenEsc(), 0);
+  const ScreenBuffer& screen = ScreenBeforeKey(0);
+  EXPECT_EQ(RowText(screen, 1, 24), std::string(kMenuBar).substr(23));
+  EXPECT_EQ(At(screen, 70, 1).attr, 0x70);
+  for (int row = 2; row <= 21; ++row) {
+    for (int column = 24; column <= 80; ++column) {
+      Cell cell = At(screen, column, row);
+      EXPECT_EQ(cell.ch, static_cast<uint8_t>("Tizo "[(column - 1) % 5]));
+      EXPECT_EQ(CellBackground(cell), 1);
+      EXPECT_GE(CellTextColour(cell), 2);  // never black or blue
+    }
+  }
+  EXPECT_EQ(RowText(screen, 22, 1, 17), "Disk/direktorij: ");
+  EXPECT_EQ(RowText(screen, 22, 75, 6), " bytes");
+  EXPECT_EQ(At(screen, 1, 22).attr, 0x0E);
+  EXPECT_EQ(RowText(screen, 23, 27, 25), kCreditLine);
+  EXPECT_EQ(RowText(screen, 23, 1, 26), std::string(26, ' '));
+  EXPECT_EQ(At(screen, 80, 23).attr, 0x40);
+  for (int row : {24, 25}) {
+    EXPECT_EQ(RowText(screen, row), std::string(80, ' '));
+    EXPECT_EQ(CellBackground(At(screen, 40, row)), 0);
+  }
+}
+
+TEST(DiskLineTest, BlanksFillTheLineTo80Characters) {
+  const std::string line = DiskLineText("C:\\", 123456789);
+  EXPECT_EQ(line, "Disk/direktorij: C:\\" + std::string(33, ' ') + "Slobodnost: 123456789 bytes");
+  EXPECT_EQ(line.size(), 80u);
+  EXPECT_EQ(DiskLineText("/", -1), "Disk/direktorij: /" + std::string(42, ' ') + "Slobodnost: -1 bytes");
+}
+
+TEST(DiskLineTest, ALongPathRunsOnToRow23WithOneBlank) {
+  const std::string directory = "/" + std::string(40, 'd');
+  const std::string line = DiskLineText(directory, 1234);
+  EXPECT_EQ(line, "Disk/direktorij: " + directory + " Slobodnost: 1234 bytes");
+  EXPECT_GT(line.size(), 80u);
+}
+
+TEST(DiskLineTest, APathThatWouldReachRow25IsShortenedFromTheLeft) {
+  const std::string directory = "/" + std::string(300, 'd') + "/end";
+  const std::string line = DiskLineText(directory, 1234);
+  EXPECT_EQ(line.size(), 240u);  // up to column 80 of row 24
+  EXPECT_EQ(line.substr(17, 3), "...");
+  EXPECT_NE(line.find("/end Slobodnost: 1234 bytes"), std::string::npos);
+}
+
+}  // namespace

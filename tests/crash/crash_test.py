@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Crash test: kills the real tizo with SIGKILL at random moments of its file
+writes and checks that nothing stored is lost.
+
+Each trial starts tizo in a pseudo-terminal on one store that lives across
+all trials, lets it pass its start-up check, drives one operation that writes
+files (enter a 6/45 or 7/39 draw, delete all draws of a game, save the user
+name, set or remove the password), sends the key that starts the writes and
+kills the process after a random delay. Then the files on disk must hold
+either the store before the operation or the store after it, exactly; the
+next start must pass the start-up check (a trial that cannot reach the menu
+is a failure).
+
+A kill that leaves a temporary file behind landed inside a write.
+"""
+
+import argparse
+import os
+import pty
+import random
+import select
+import signal
+import sys
+import tempfile
+import time
+
+MENU_BAR = "Konfiguracija".encode()
+RIGHT, DOWN, ENTER = b"\x1b[C", b"\x1b[B", b"\r"
+
+GAMES = {6: ("max6.col", "6col.", 45), 7: ("max7.col", "7col.", 39)}
+
+
+class Store:
+    """What the files must hold: draws per game and the settings lines."""
+
+    def __init__(self):
+        self.draws = {6: [], 7: []}
+        self.settings = ["", "off", ""]
+
+    def copy(self):
+        other = Store()
+        other.draws = {g: list(d) for g, d in self.draws.items()}
+        other.settings = list(self.settings)
+        return other
+
+
+def read(name):
+    with open(name, "rb") as f:
+        return f.read()
+
+
+def files_match(store):
+    """Whether the directory holds exactly this store (draws above the count
+    are ignored, as every reader ignores them)."""
+    for game, (counter, prefix, _) in GAMES.items():
+        try:
+            count_text = read(counter).split()[0] if read(counter).split() else b"0"
+            count = int(count_text)
+        except (OSError, ValueError):
+            return False
+        if count != len(store.draws[game]):
+            return False
+        for n, numbers in enumerate(store.draws[game], start=1):
+            try:
+                if read(prefix + str(n)) != b"".join(b"%d\r\n" % v for v in numbers):
+                    return False
+            except OSError:
+                return False
+    try:
+        if read("tizo.ini") != "".join(line + "\r\n" for line in store.settings).encode("cp437"):
+            return False
+    except OSError:
+        return False
+    return True
+
+
+class Tizo:
+    """The real binary in a pseudo-terminal of 80 x 25."""
+
+    def __init__(self, binary, directory):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(directory)
+            os.environ["TERM"] = "xterm-256color"
+            os.environ["LINES"], os.environ["COLUMNS"] = "25", "80"
+            os.execv(binary, [binary])
+        import fcntl
+        import struct
+        import termios
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.output = b""
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if not ready:
+                return
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.output += chunk
+
+    def wait_for(self, needle, seconds=10):
+        end = time.monotonic() + seconds
+        start = len(self.output)
+        while time.monotonic() < end:
+            if needle in self.output[max(0, start - len(needle)):]:
+                return True
+            self.pump(0.02)
+        return needle in self.output[max(0, start - len(needle)):]
+
+    def settle(self, quiet=0.05, limit=5):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            before = len(self.output)
+            self.pump(quiet)
+            if len(self.output) == before:
+                return
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def start(binary, directory, store):
+    tizo = Tizo(binary, directory)
+    if store.settings[1] == "on":
+        if not tizo.wait_for(b"Sifra"):
+            return None, tizo
+        tizo.settle()
+        tizo.send(store.settings[2].encode("cp437") + ENTER)
+    if not tizo.wait_for(MENU_BAR):
+        return None, tizo
+    tizo.settle()
+    return tizo, tizo
+
+
+def plan_operation(rng, store):
+    """Keys before the writing key, the writing key, and the store after."""
+    after = store.copy()
+    kind = rng.choice(["draw6", "draw6", "draw7", "draw7", "delete", "name", "password"])
+    if kind in ("draw6", "draw7"):
+        game = 6 if kind == "draw6" else 7
+        numbers = rng.sample(range(1, GAMES[game][2] + 1), game)
+        keys = RIGHT * (1 if game == 6 else 2) + ENTER
+        keys += b"".join(b"%d\r" % v for v in numbers[:-1]) + b"%d" % numbers[-1]
+        after.draws[game].append(sorted(numbers))
+        return kind, keys, ENTER, after
+    if kind == "delete":
+        game = rng.choice([6, 7])
+        keys = RIGHT * (1 if game == 6 else 2) + DOWN * 5 + ENTER
+        after.draws[game] = []
+        return kind, keys, b"D", after
+    if kind == "name":
+        name = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz ") for _ in range(rng.randint(0, 31)))
+        after.settings[0] = name
+        return kind, RIGHT * 3 + ENTER + name.encode(), ENTER, after
+    keys = RIGHT * 3 + DOWN + ENTER
+    if store.settings[1] == "on":  # remove it: the old one, then an empty new one
+        keys += store.settings[2].encode() + ENTER
+        after.settings[1:] = ["off", ""]
+        return kind, keys, ENTER, after
+    password = "".join(rng.choice("abcxyz0123") for _ in range(rng.randint(1, 15)))
+    after.settings[1:] = ["on", password]
+    return kind, keys + password.encode(), ENTER, after
+
+
+def leftover_temporaries(directory):
+    return [name for name in os.listdir(directory) if name.endswith(".new")]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--trials", type=int, default=500)
+    parser.add_argument("--seed", type=int, default=int(time.time()))
+    parser.add_argument("--max-delay-ms", type=float, default=15.0)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    binary = os.path.abspath(args.binary)
+
+    directory = tempfile.mkdtemp(prefix="tizo-crash-")
+    with open(os.path.join(directory, "tizo.ini"), "wb") as f:
+        f.write(b"\r\noff\r\n\r\n")
+    for counter in ("max6.col", "max7.col"):
+        with open(os.path.join(directory, counter), "wb") as f:
+            f.write(b"0\r\n")
+
+    store = Store()
+    failures, inside_write, completed = 0, 0, 0
+    kinds = {}
+    for trial in range(args.trials):
+        tizo, handle = start(binary, directory, store)
+        if tizo is None:
+            failures += 1
+            print(f"trial {trial}: the start-up did not reach the menu", file=sys.stderr)
+            print(handle.output[-2000:].decode("utf-8", "replace"), file=sys.stderr)
+            handle.kill()
+            break
+        kind, keys, writing_key, after = plan_operation(rng, store)
+        kinds[kind] = kinds.get(kind, 0) + 1
+        tizo.send(keys)
+        tizo.settle()
+        tizo.send(writing_key)
+        time.sleep(rng.uniform(0, args.max_delay_ms) / 1000)
+        tizo.kill()
+        cwd = os.getcwd()
+        os.chdir(directory)
+        try:
+            if leftover_temporaries(directory):
+                inside_write += 1
+            if files_match(after):
+                store = after
+                completed += 1
+            elif not files_match(store):
+                failures += 1
+                print(f"trial {trial} ({kind}): the files hold neither the old nor the new store",
+                      file=sys.stderr)
+                break
+        finally:
+            os.chdir(cwd)
+
+    print(f"crash test: seed {args.seed}, {args.trials} trials, operations {kinds}")
+    print(f"  kills that left a temporary file (inside a write): {inside_write}")
+    print(f"  operations completed before the kill: {completed}; failures: {failures}")
+    print(f"{args.trials - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,4 +1,29 @@
 #include "app/Commands.h"
+#include "app/ProgramState.h"
+#include "draws/DrawFiles.h"
+#include "ui/Console.h"
+#include "ui/TextFile.h"
+#include "ui/Window.h"
 
-// Not built yet.
-void DeleteAllDraws(const GameRules&) {}
+namespace {
+
+bool AskConfirmation() {
+  DrawWindow(20, 10, 40, 2, 14, 1, "Upozorenje");
+  WriteAt(21, 11, " Obrisati sva kola?! (D/N)");
+  WriteLineEnd();
+  // An extended key answers with its 0; its scan code stays for the next read.
+  LastKey = ReadKey();
+  return LastKey == 'D' || LastKey == 'd';
+}
+
+}  // namespace
+
+// The counter is emptied first, so a stop part way leaves at worst draw
+// files above the count, which every reader ignores and later entries
+// replace. A counter that is not a valid count names no files to remove.
+void DeleteAllDraws(const GameRules& rules) {
+  if (!AskConfirmation()) return;
+  CounterReading reading = ReadCounterFile(rules);
+  if (!ReplaceFile(rules.CounterFileName, "0\r\n")) return;
+  for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));
+}

@@ -20,7 +20,10 @@ bool ParseCount(const std::string& word, int32_t limit, int32_t& value) {
 }  // namespace
 
 CounterReading ReadCounterFile(const GameRules& rules) {
-  if (!OpenForReading(rules.CounterFileName)) return {CounterStatus::Missing, 0};
+  // A directory or an unreadable file opens but reads as empty: not a count.
+  if (!CanOpenForReading(rules.CounterFileName) || !OpenForReading(rules.CounterFileName)) {
+    return {CounterStatus::Missing, 0};
+  }
   std::string word = ReadWord();
   CloseFile();
   if (word.empty()) return {CounterStatus::Valid, 0};

@@ -1,4 +1,112 @@
-#include "app/Commands.h"
+#include <algorithm>
+#include <cctype>
+#include <string>
 
-// Not built yet.
-void EnterNewDraw(const GameRules&) {}
+#include "app/Commands.h"
+#include "app/ProgramState.h"
+#include "draws/DrawFiles.h"
+#include "ui/Console.h"
+#include "ui/EntryField.h"
+#include "ui/TextFile.h"
+#include "ui/Window.h"
+
+namespace {
+
+std::string UpperCase(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name;
+}
+
+// Why no draw can be added now, or "" when one can. A counter that cannot
+// be trusted must not lead to a draw file being written over.
+std::string RefusalText(const GameRules& rules, CounterReading reading) {
+  std::string counterName = UpperCase(rules.CounterFileName);
+  switch (reading.status) {
+    case CounterStatus::Missing:
+      return "Nema datoteke " + counterName + "!";
+    case CounterStatus::Invalid:
+      return "Neispravna datoteka " + counterName + "!";
+    case CounterStatus::Valid:
+      break;
+  }
+  if (reading.count >= kMostDraws) return "Uneseno je najvise kola: " + std::to_string(kMostDraws) + "!";
+  return "";
+}
+
+void ShowRefusal(const std::string& text) {
+  DrawWindow(20, 10, 40, 3, 14, 1, "Informacije");
+  WriteAt(21, 11, text);
+  WriteAt(21, 12, "Pritisnite bilo koju tipku...");
+  LastKey = ReadKey();
+}
+
+void ShowInformation(uint8_t left, uint8_t top, const char* title, const std::string& text) {
+  DrawWindow(left, top, 40, 2, 14, 1, title);
+  WriteAt(static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1), text);
+}
+
+void DrawEntryWindow(const GameRules& rules, int16_t stored) {
+  DrawWindow(10, 5, 60, 13, 14, 1, "Unos");
+  WriteAt(11, 6, "Unesite brojeve novog kola:");
+  WriteAt(11, 7, IsGame645(rules) ? "Dosada uneseno " : "Dosada uneseno: ");
+  WriteNumber(stored);
+  WriteText(" kola");
+}
+
+bool IsAcceptable(const GameRules& rules, const int16_t* numbers, int position) {
+  int16_t value = numbers[position];
+  if (value < 1 || value > rules.HighestNumber) return false;
+  return std::find(numbers + 1, numbers + position, value) == numbers + position;
+}
+
+// Asks each position until it holds a number in range not given before.
+void AskNumbers(const GameRules& rules, int16_t* numbers) {
+  for (int position = 1; position <= rules.NumbersPerDraw;) {
+    uint8_t row = static_cast<uint8_t>(position + 7);
+    PlaceCursor(11, row);
+    WriteNumber(position);
+    WriteText(". broj:   ");
+    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false));
+    if (IsAcceptable(rules, numbers, position)) ++position;
+  }
+}
+
+void SortNumbers(const GameRules& rules, int16_t* numbers) {
+  for (int i = 1; i < rules.NumbersPerDraw; ++i) {
+    for (int j = i + 1; j <= rules.NumbersPerDraw; ++j) {
+      if (numbers[i] > numbers[j]) std::swap(numbers[i], numbers[j]);
+    }
+  }
+}
+
+std::string DrawFileContent(const GameRules& rules, const int16_t* numbers) {
+  std::string content;
+  for (int p = 1; p <= rules.NumbersPerDraw; ++p) content += std::to_string(numbers[p]) + "\r\n";
+  return content;
+}
+
+}  // namespace
+
+// The files are written only once the draw is complete: the draw file
+// first, the counter last, each replaced atomically, so a stop at any
+// moment leaves either the old store or the new one.
+void EnterNewDraw(const GameRules& rules) {
+  CounterReading reading = ReadDrawCount(rules);
+  std::string refusal = RefusalText(rules, reading);
+  if (!refusal.empty()) {
+    ShowRefusal(refusal);
+    return;
+  }
+  const int16_t n = static_cast<int16_t>(reading.count + 1);
+  ShowInformation(21, 11, "Informacije", rules.UpdateCountText);
+  DrawEntryWindow(rules, reading.count);
+  int16_t* numbers = DrawNumbers(rules);
+  AskNumbers(rules, numbers);
+  ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
+  SortNumbers(rules, numbers);
+  std::string name = DrawFileName(rules, n);
+  ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + name + "...");
+  if (!ReplaceFile(name, DrawFileContent(rules, numbers))) return;
+  ReplaceFile(rules.CounterFileName, std::to_string(n));
+}

@@ -20,6 +20,7 @@ void TestTerminal::Present(const ScreenBuffer& screen) {
 
 int TestTerminal::ReadKeyByte() {
   if (recordScreens) screensAtKeyReads.push_back(presented);
+  if (onEveryKeyRead) onEveryKeyRead();
   if (beforeNextKey) {
     auto hook = std::move(beforeNextKey);
     beforeNextKey = nullptr;

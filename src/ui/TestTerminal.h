@@ -39,9 +39,12 @@ class TestTerminal : public Terminal {
   // Ctrl-C at this point of the script.
   void PressBreak();
   size_t KeysLeft() const { return keys_.size(); }
+  void DropKeys() { keys_.clear(); }
 
   // Called at the next key read, before the next scripted key is taken.
   std::function<void()> beforeNextKey;
+  // Called at every key read, before beforeNextKey.
+  std::function<void()> onEveryKeyRead;
   // Stands in for the child program of RunChild; returns its status.
   std::function<int(const std::string&)> childProgram;
   std::vector<std::string> childrenRun;

@@ -158,8 +158,11 @@ TEST_F(HostileFilesTest, ADrawFileThatCannotBeOpenedStopsTheStart) {
   WriteFile("max6.col", "1");
   std::filesystem::create_directory("6col.1");
   EXPECT_EQ(StartOutcome(), "1:   Greska u datoteci/datotekama Tiza 6/45 - prekid programa");
-  std::filesystem::remove("6col.1");
+}
+
+TEST_F(HostileFilesTest, ADrawFileWithoutReadPermissionStopsTheStart) {
   if (getuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+  WriteFile("max6.col", "1");
   WriteFile("6col.1", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
   chmod("6col.1", 0);
   EXPECT_EQ(StartOutcome(), "1:   Greska u datoteci/datotekama Tiza 6/45 - prekid programa");

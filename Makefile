@@ -16,5 +16,8 @@ sanitize:
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+bench: build
+	bash bench/run_bench.sh
+
 clean:
 	rm -rf build build-sanitize

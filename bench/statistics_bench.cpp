@@ -1,0 +1,280 @@
+// The three statistics over a full store (32767 draws per game), measured
+// against bare loops over the same files: time, system calls per draw file
+// and peak memory.
+//
+//   statistics_bench              builds the stores in a temporary directory
+//                                 and prints every figure
+//   statistics_bench pass DIR     one run of each statistic for both games in
+//                                 DIR (what strace and the memory figure see)
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/ProgramState.h"
+#include "draws/DrawFiles.h"
+#include "ui/Console.h"
+#include "ui/Keys.h"
+#include "ui/TestTerminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRepeats = 7;
+constexpr double kMostRatio = 1.5;
+constexpr const GameRules* kGames[] = {&Game645, &Game739};
+
+enum class Statistic { Span, Gaps, Combination };
+constexpr Statistic kStatistics[] = {Statistic::Span, Statistic::Gaps, Statistic::Combination};
+
+const char* Name(Statistic which) {
+  switch (which) {
+    case Statistic::Span: return "span";
+    case Statistic::Gaps: return "gaps";
+    case Statistic::Combination: return "combination";
+  }
+  return "";
+}
+
+const char* GameName(const GameRules& rules) { return IsGame645(rules) ? "6/45" : "7/39"; }
+
+// ---- the store ----
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    std::perror(path.c_str());
+    std::exit(2);
+  }
+  close(fd);
+}
+
+void BuildStore(const fs::path& dir, int draws) {
+  fs::create_directories(dir);
+  std::mt19937 random(12345);
+  for (const GameRules* rules : kGames) {
+    std::vector<int> numbers(static_cast<size_t>(rules->HighestNumber));
+    for (int n = 1; n <= draws; ++n) {
+      for (size_t k = 0; k < numbers.size(); ++k) numbers[k] = static_cast<int>(k + 1);
+      std::shuffle(numbers.begin(), numbers.end(), random);
+      std::sort(numbers.begin(), numbers.begin() + rules->NumbersPerDraw);
+      std::string text;
+      for (int p = 0; p < rules->NumbersPerDraw; ++p) text += std::to_string(numbers[static_cast<size_t>(p)]) + "\r\n";
+      WriteBytes((dir / DrawFileName(*rules, static_cast<int16_t>(n))).string(), text);
+    }
+    WriteBytes((dir / rules->CounterFileName).string(), std::to_string(draws));
+  }
+  WriteBytes((dir / "tizo.ini").string(), "\r\noff\r\n\r\n");
+}
+
+// ---- the real procedures, through the scripted terminal ----
+
+TestTerminal terminal;
+
+// The keys one run needs: a key per page, or a combination and Enter.
+void ScriptKeys(Statistic which, const GameRules& rules) {
+  if (which == Statistic::Combination) {
+    for (int p = 1; p <= rules.NumbersPerDraw; ++p) terminal.Type(std::to_string(p * 5) + "\r");
+    terminal.Press(kKeyEnter);
+  } else {
+    terminal.Type(std::string(IsGame645(rules) ? 5 : 4, ' '));
+  }
+}
+
+void RunReal(Statistic which, const GameRules& rules) {
+  ScriptKeys(which, rules);
+  switch (which) {
+    case Statistic::Span: RunSpanStatistic(rules); break;
+    case Statistic::Gaps: RunMutualGaps(rules); break;
+    case Statistic::Combination: RunCombinationTest(rules); break;
+  }
+  if (terminal.KeysLeft() != 0) {
+    std::fprintf(stderr, "%s %s left keys unread\n", Name(which), GameName(rules));
+    std::exit(2);
+  }
+}
+
+// ---- the bare loop: open, read, close, nothing else ----
+
+char sink[4096];
+long bytesRead = 0;
+
+void RunBare(const GameRules& rules, int draws) {
+  char name[32];
+  for (int n = 1; n <= draws; ++n) {
+    std::snprintf(name, sizeof name, "%s%d", rules.DrawFilePrefix, n);
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ssize_t got = read(fd, sink, sizeof sink);
+    if (got > 0) bytesRead += got;
+    close(fd);
+  }
+}
+
+template <typename Body>
+double Milliseconds(Body body) {
+  auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ---- child runs: strace and peak memory ----
+
+std::string self;
+
+// Runs the command and returns its peak resident set in KiB.
+long RunChild(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", arguments[0].c_str());
+    std::exit(2);
+  }
+  return usage.ru_maxrss;
+}
+
+// Calls per system call name from an strace -c summary.
+std::map<std::string, long> StraceCounts(const fs::path& dir) {
+  fs::path summary = fs::temp_directory_path() / ("statistics_bench_strace_" + std::to_string(getpid()));
+  RunChild({"strace", "-c", "-f", "-o", summary.string(), self, "pass", dir.string()});
+  std::map<std::string, long> counts;
+  std::ifstream in(summary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    if (words.size() < 5 || !std::isdigit(static_cast<unsigned char>(words[0][0])) || words.back() == "total") continue;
+    // % time, seconds, usecs/call, calls, [errors], syscall
+    counts[words.back()] = std::stol(words[3]);
+  }
+  fs::remove(summary);
+  return counts;
+}
+
+int RunPass(const char* dir) {
+  fs::current_path(dir);
+  OpenConsole(terminal);
+  ResetProgramState();
+  for (const GameRules* rules : kGames) {
+    for (Statistic which : kStatistics) RunReal(which, *rules);
+  }
+  return 0;
+}
+
+// ---- the report ----
+
+bool ReportTimes(const fs::path& dir) {
+  fs::current_path(dir);
+  OpenConsole(terminal);
+  ResetProgramState();
+  std::printf("Time over %d draw files per game (best of %d runs, warm page cache):\n", kMostDraws, kRepeats);
+  std::printf("  %-5s %-12s %10s %10s %7s\n", "game", "statistic", "real ms", "bare ms", "ratio");
+  bool ok = true;
+  double realTotal = 0;
+  double bareTotal = 0;
+  for (const GameRules* rules : kGames) {
+    for (Statistic which : kStatistics) {
+      double real = 1e300;
+      double bare = 1e300;
+      RunReal(which, *rules);  // warm-up
+      for (int k = 0; k < kRepeats; ++k) {
+        real = std::min(real, Milliseconds([&] { RunReal(which, *rules); }));
+        bare = std::min(bare, Milliseconds([&] { RunBare(*rules, kMostDraws); }));
+      }
+      realTotal += real;
+      bareTotal += bare;
+      std::printf("  %-5s %-12s %10.1f %10.1f %7.2f\n", GameName(*rules), Name(which), real, bare, real / bare);
+      ok = ok && real / bare <= kMostRatio;
+    }
+  }
+  std::printf("  %-18s %10.1f %10.1f %7.2f   (limit %.2f)\n", "all six", realTotal, bareTotal, realTotal / bareTotal,
+              kMostRatio);
+  return ok;
+}
+
+bool ReportSystemCalls(const fs::path& small, int smallDraws, const fs::path& large) {
+  std::map<std::string, long> few = StraceCounts(small);
+  std::map<std::string, long> many = StraceCounts(large);
+  // Every statistic reads each draw file of both games once.
+  const double extraFiles = 3.0 * 2.0 * (kMostDraws - smallDraws);
+  std::printf("\nSystem calls per draw file read (strace -c -f, %d minus %d stored draws):\n", kMostDraws, smallDraws);
+  bool ok = true;
+  for (auto& [name, calls] : many) {
+    const double perFile = static_cast<double>(calls - few[name]) / extraFiles;
+    if (perFile < 0.0005) continue;
+    std::printf("  %-12s %8.3f\n", name.c_str(), perFile);
+    const bool allowed = name == "openat" || name == "open" || name == "read" || name == "close";
+    ok = ok && allowed && perFile <= 1.0005;
+  }
+  for (const char* search : {"getdents64", "getdents"}) {
+    std::printf("  %-12s %ld calls in the whole run with %d draws, %ld with %d\n", search, many[search], kMostDraws,
+                few[search], smallDraws);
+    ok = ok && many[search] == few[search];
+  }
+  return ok;
+}
+
+bool ReportMemory(const fs::path& small, int smallDraws, const fs::path& large) {
+  const long few = RunChild({self, "pass", small.string()});
+  const long many = RunChild({self, "pass", large.string()});
+  const double growth = static_cast<double>(many - few) / static_cast<double>(few);
+  std::printf("\nPeak memory (max RSS) of one run of the three statistics for both games:\n");
+  std::printf("  %5d draws: %6ld KiB\n  %5d draws: %6ld KiB   (%+.1f %%, limit 10 %%)\n", smallDraws, few, kMostDraws,
+              many, growth * 100);
+  return growth <= 0.10;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  self = fs::canonical("/proc/self/exe").string();
+  if (argc == 3 && std::string(argv[1]) == "pass") return RunPass(argv[2]);
+
+  std::string pattern = (fs::temp_directory_path() / "statistics-bench-XXXXXX").string();
+  const fs::path root = mkdtemp(pattern.data());
+  constexpr int kSmallDraws = 10;
+  const fs::path small = root / "small";
+  const fs::path large = root / "large";
+  std::printf("Building stores of %d and %d draws per game in %s ...\n\n", kSmallDraws, kMostDraws, root.c_str());
+  BuildStore(small, kSmallDraws);
+  BuildStore(large, kMostDraws);
+
+  const bool timesOk = ReportTimes(large);
+  fs::current_path(root);
+  const bool callsOk = ReportSystemCalls(small, kSmallDraws, large);
+  const bool memoryOk = ReportMemory(small, kSmallDraws, large);
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(root);
+
+  std::printf("\nTime ratio %s, system calls %s, memory %s\n", timesOk ? "ok" : "TOO SLOW", callsOk ? "ok" : "TOO MANY",
+              memoryOk ? "ok" : "GROWS");
+  return timesOk && callsOk && memoryOk ? 0 : 1;
+}

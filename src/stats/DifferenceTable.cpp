@@ -1,0 +1,82 @@
+#include "stats/DifferenceTable.h"
+
+#include <algorithm>
+
+#include "app/ProgramState.h"
+#include "draws/DrawFiles.h"
+#include "ui/Console.h"
+#include "ui/Window.h"
+
+namespace {
+
+int32_t differenceCounts645[Game645.HighestNumber + 1];
+int32_t differenceCounts739[Game739.HighestNumber + 1];
+
+constexpr int kFirstPageRow = 7;
+constexpr int kLaterPageRow = 6;
+constexpr int kFullPageRow = 16;
+
+void DrawResultWindow(const std::string& title) { DrawWindow(10, 5, 60, 13, 14, 1, title); }
+
+void WriteCountLine(int16_t drawCount) {
+  WriteAt(12, 6, "Dosada uneseno: ");
+  WriteNumber(drawCount);
+  WriteText(" kola");
+}
+
+void WaitAtPrompt() {
+  WriteAt(12, 17, "Pritisnite bilo koju tipku za nastavak...");
+  LastKey = ReadKey();
+}
+
+// c x 100 in 64 bits: no count a cell can hold makes it wrap.
+int64_t Percentage(int32_t count, int16_t drawCount) { return drawCount > 0 ? int64_t{count} * 100 / drawCount : 0; }
+
+void WriteTableLine(const GameRules& rules, int value, int row, int16_t drawCount) {
+  int32_t count = DifferenceCounts(rules)[value];
+  PlaceCursor(14, row);
+  WriteNumber(value);
+  WriteText(" brojeva: ");
+  WriteNumber(count);
+  WriteText(" puta - ");
+  WriteNumber(Percentage(count, drawCount));
+  WriteText("%");
+}
+
+}  // namespace
+
+int32_t* DifferenceCounts(const GameRules& rules) {
+  return IsGame645(rules) ? differenceCounts645 : differenceCounts739;
+}
+
+void ClearDifferenceCounts(const GameRules& rules) { std::fill_n(DifferenceCounts(rules), rules.HighestNumber + 1, 0); }
+
+void CountDifference(const GameRules& rules, int difference) {
+  if (difference >= 1 && difference <= rules.HighestNumber) ++DifferenceCounts(rules)[difference];
+}
+
+int16_t StartDifferenceStatistic(const GameRules& rules, const std::string& title) {
+  ClearDifferenceCounts(rules);
+  const int16_t drawCount = ReadDrawCount(rules).count;
+  DrawWindow(21, 11, 40, 2, 14, 1, "Informacije");
+  WriteAt(22, 12, "Pregledavanje brojeva");
+  DrawResultWindow(title);
+  WriteCountLine(drawCount);
+  if (drawCount <= 0) WaitAtPrompt();
+  return std::max<int16_t>(drawCount, 0);
+}
+
+void ShowDifferenceTable(const GameRules& rules, const std::string& title, int16_t drawCount) {
+  DrawResultWindow(title);
+  WriteCountLine(drawCount);
+  int row = kFirstPageRow;
+  for (int value = 1; value < rules.HighestNumber; ++value) {
+    WriteTableLine(rules, value, row, drawCount);
+    if (++row == kFullPageRow) {
+      WaitAtPrompt();
+      DrawResultWindow(title);
+      row = kLaterPageRow;
+    }
+  }
+  WaitAtPrompt();
+}

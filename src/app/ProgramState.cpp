@@ -1,6 +1,7 @@
 #include "app/ProgramState.h"
 
 #include "app/Menu.h"
+#include "settings/Settings.h"
 
 uint8_t LastKey = 0;
 int16_t CurrentMenu = 0;
@@ -11,4 +12,5 @@ void ResetProgramState() {
   CurrentMenu = 0;
   CurrentItem = 0;
   ClearMenuTable();
+  ResetSettings();
 }

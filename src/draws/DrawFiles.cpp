@@ -12,7 +12,7 @@ int16_t drawNumbers739[Game739.NumbersPerDraw + 1];
 
 // A decimal integer without sign; false for anything else or past limit.
 bool ParseCount(const std::string& word, int32_t limit, int32_t& value) {
-  if (word.empty() || word.size() > 6) return false;
+  if (word.empty()) return false;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   return error == std::errc() && end == word.data() + word.size() && value >= 0 && value <= limit;
 }

@@ -1,4 +1,29 @@
-#include "app/Commands.h"
+#include <pwd.h>
+#include <unistd.h>
 
-// Not built yet.
-void RunShell() {}
+#include "app/Commands.h"
+#include "ui/Console.h"
+#include "ui/System.h"
+
+namespace {
+
+// The login shell from the password database; the environment is not read.
+std::string LoginShell() {
+  const passwd* entry = getpwuid(getuid());
+  if (entry == nullptr || entry->pw_shell == nullptr || entry->pw_shell[0] == '\0') return "/bin/sh";
+  return entry->pw_shell;
+}
+
+}  // namespace
+
+// Whether the shell ran or not, the file check runs again: files deleted or
+// damaged in the shell end the program before the menu returns.
+void RunShell() {
+  SetTextColour(7);
+  SetBackground(0);
+  ClearScreen();
+  WriteText("Unesite EXIT za vracanje u program...");
+  WriteLineEnd();
+  RunProgram(LoginShell());
+  StartupFileCheck();
+}

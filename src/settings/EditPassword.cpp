@@ -1,4 +1,50 @@
 #include "app/Commands.h"
+#include "settings/Password.h"
+#include "settings/Settings.h"
+#include "ui/Console.h"
+#include "ui/EntryField.h"
+#include "ui/Window.h"
 
-// Not built yet.
-void EditPassword() {}
+namespace {
+
+// Long enough to read the refusal before the desktop is drawn over it.
+constexpr int kRefusalShownMilliseconds = 1000;
+
+void DrawPasswordWindow(const char* label) {
+  DrawWindow(21, 15, 39, 2, 14, 9, "Sifra");
+  WriteAt(23, 16, label);
+}
+
+// An empty new password switches the password off.
+void StoreNewPassword(const std::string& password) {
+  PasswordSwitch = password.empty() ? "off" : "on";
+  StoredPassword = password;
+  SaveSettings();
+}
+
+void ChangeOrRemovePassword() {
+  DrawPasswordWindow("Stara sifra:");
+  if (!PasswordMatches(EntryField(36, 16, 15, 24, true), StoredPassword)) {
+    WriteAt(23, 16, "Nepostojeca sifra!                  ");
+    WaitMilliseconds(kRefusalShownMilliseconds);
+    return;
+  }
+  DrawPasswordWindow("Nova sifra:");
+  StoreNewPassword(EntryField(35, 16, 15, 15, true));
+}
+
+void SetPassword() {
+  DrawPasswordWindow("Sifra:");
+  StoreNewPassword(EntryField(30, 16, 15, 29, true));
+}
+
+}  // namespace
+
+// Acts only on the exact switch values the program itself writes.
+void EditPassword() {
+  if (PasswordSwitch == "on") {
+    ChangeOrRemovePassword();
+  } else if (PasswordSwitch == "off") {
+    SetPassword();
+  }
+}

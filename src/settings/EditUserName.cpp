@@ -1,4 +1,13 @@
 #include "app/Commands.h"
+#include "settings/Settings.h"
+#include "ui/EntryField.h"
+#include "ui/Window.h"
 
-// Not built yet.
-void EditUserName() {}
+// The current name is not shown; Enter stores whatever was typed, even
+// nothing.
+void EditUserName() {
+  DrawWindow(21, 15, 39, 2, 14, 9, "Korisnik");
+  WriteAt(23, 16, "Ime:");
+  UserName = EntryField(28, 16, 31, 32, false);
+  SaveSettings();
+}

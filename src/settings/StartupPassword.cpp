@@ -1,4 +1,43 @@
 #include "app/Commands.h"
+#include "settings/Password.h"
+#include "settings/Settings.h"
+#include "ui/Console.h"
+#include "ui/EntryField.h"
+#include "ui/Window.h"
 
-// Not built yet.
-void StartupPassword() {}
+std::string TypedPassword;
+int16_t MatchCount = 0;
+
+namespace {
+
+char UpperAsciiLetter(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+}  // namespace
+
+bool PasswordMatches(std::string_view typed, std::string_view stored) {
+  MatchCount = 0;
+  for (size_t i = 0; i < stored.size() && i < typed.size(); ++i) {
+    if (UpperAsciiLetter(typed[i]) == UpperAsciiLetter(stored[i])) ++MatchCount;
+  }
+  return stored.size() == typed.size() && static_cast<size_t>(MatchCount) == stored.size();
+}
+
+// The test below runs whatever the switch says: with nothing typed it
+// refuses exactly a non-empty stored password, so a file edited by hand to
+// "off" with a password still cannot be started without knowing it.
+void StartupPassword() {
+  LoadSettings();
+  if (PasswordSwitch == "on") {
+    SetTextColour(7);
+    SetBackground(0);
+    DrawWindow(21, 12, 39, 2, 14, 9, "Sifra");
+    WriteAt(23, 13, "Sifra:");
+    TypedPassword = EntryField(30, 13, 29, 29, true);
+    PasswordMatches(TypedPassword, StoredPassword);
+  }
+  const size_t stored = StoredPassword.size();
+  if (stored != TypedPassword.size() || stored != static_cast<size_t>(MatchCount)) {
+    WriteAt(23, 13, "Nepostojeca sifra!                  ");
+    EndProgram(1, ExitScreen::KeepMessage);
+  }
+}

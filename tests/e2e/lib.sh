@@ -19,6 +19,7 @@ e2e_cleanup() {
   local n
   for ((n = 0; n <= E2E_SOCKETS; n++)); do
     tmux -L "$E2E_SOCKET_BASE-$n" kill-server 2>/dev/null
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET_BASE-$n"
   done
   rm -rf "$E2E_DIR"
 }

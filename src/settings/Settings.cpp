@@ -1,0 +1,37 @@
+#include "settings/Settings.h"
+
+#include "settings/Password.h"
+#include "ui/TextFile.h"
+
+std::string UserName;
+std::string PasswordSwitch;
+std::string StoredPassword;
+
+namespace {
+constexpr unsigned kOwnerOnly = 0600;
+}
+
+void LoadSettings() {
+  UserName.clear();
+  PasswordSwitch.clear();
+  StoredPassword.clear();
+  if (!OpenForReading(SettingsFile)) return;
+  UserName = ReadLine();
+  PasswordSwitch = ReadLine();
+  StoredPassword = ReadLine();
+  CloseFile();
+}
+
+void SaveSettings() {
+  // A failed save leaves the old file whole; like every file step inside
+  // the menu it reports nothing.
+  ReplaceFile(SettingsFile, UserName + "\r\n" + PasswordSwitch + "\r\n" + StoredPassword + "\r\n", kOwnerOnly);
+}
+
+void ResetSettings() {
+  UserName.clear();
+  PasswordSwitch.clear();
+  StoredPassword.clear();
+  TypedPassword.clear();
+  MatchCount = 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Code page 437, the PC's character set, against Unicode.
+
+#include <cstdint>
+
+// The glyph the PC shows for a character byte, the control range included
+// (1 is a smiling face, 16 a right-pointing triangle). 0 is U+0000 and 255 is
+// the no-break space: both show as blanks.
+char32_t Cp437ToUnicode(uint8_t ch);
+
+// The byte that shows the given character, or -1 when code page 437 has none.
+// Besides the exact inverse of Cp437ToUnicode it takes a few look-alikes that
+// other character sets use for the same glyph (Greek beta for the sharp s,
+// Greek mu for the micro sign, the ohm sign for omega).
+int UnicodeToCp437(char32_t ch);
+
+// A printable ASCII stand-in for a terminal that cannot show Unicode: lines
+// become + - | (= for double horizontal lines), blocks #, the triangles > <,
+// accented letters their base letter. 32..126 stay themselves.
+char AsciiLookAlike(uint8_t ch);

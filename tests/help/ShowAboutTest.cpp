@@ -1,0 +1,70 @@
+#include <string>
+
+#include "app/Commands.h"
+#include "app/ProgramState.h"
+#include "settings/Settings.h"
+#include "support/TizoTest.h"
+#include "ui/Keys.h"
+
+namespace {
+
+class ShowAboutTest : public TizoTest {
+ protected:
+  void RunAbout(const char* version) {
+    EXPECT_EQ(Run([version] { ShowAbout(version); }), std::nullopt);
+    EXPECT_EQ(terminal.KeysLeft(), 0u);
+  }
+};
+
+TEST_F(ShowAboutTest, ShowsVersionCreditsAndUserUntilEnter) {
+  for (const char* version : {"               Tizo v2.0", "               Tizo v1.0"}) {
+    SCOPED_TRACE(version);
+    UserName = "Ana Anic";
+    LastKey = 'z';
+    terminal.recordScreens = true;
+    terminal.screensAtKeyReads.clear();
+    terminal.Type("\x1B" "ax");
+    terminal.PressExtended(kScanUp);
+    terminal.Press(kKeyEnter);
+    RunAbout(version);
+    EXPECT_EQ(LastKey, 'z');
+    EXPECT_EQ(terminal.screensAtKeyReads.size(), 6u);  // Enter was the sixth key
+    EXPECT_EQ(RowText(5, 34, 14), "\x10 O programu \x11");
+    EXPECT_EQ(At(20, 5).ch, 0xC9);
+    EXPECT_EQ(At(60, 15).ch, 0xBC);
+    EXPECT_EQ(RowText(6, 21, 39), std::string(version) + std::string(15, ' '));
+    EXPECT_EQ(RowText(7, 21, 39), std::string(39, ' '));
+    for (int row = 8; row <= 10; ++row) {
+      const std::string credit = RowText(row, 21, 28);
+      EXPECT_NE(credit[0], ' ') << "row " << row;
+      EXPECT_EQ(RowText(row, 49, 11), std::string(11, ' ')) << "row " << row;
+    }
+    EXPECT_EQ(RowText(12, 21, 39), "Korisnik: Ana Anic" + std::string(21, ' '));
+    EXPECT_EQ(RowText(14, 21, 39), std::string(16, ' ') + "<ENTER>" + std::string(16, ' '));
+    EXPECT_EQ(At(21, 12).attr, 0x1F);
+  }
+}
+
+TEST_F(ShowAboutTest, AnEmptyNameBecomesNeimenovanAndReachesHelpAndTheFile) {
+  PasswordSwitch = "off";
+  terminal.Press(kKeyEnter);
+  RunAbout("               Tizo v2.0");
+  EXPECT_EQ(RowText(12, 21, 20), "Korisnik: Neimenovan");
+  EXPECT_EQ(UserName, "Neimenovan");
+  terminal.Press(kKeyEsc);
+  EXPECT_EQ(Run([] { ShowHelp(); }), std::nullopt);
+  EXPECT_EQ(RowText(8, 7, 20), "Korisnik: Neimenovan");
+  terminal.Press(kKeyEnter);  // an empty password keeps it off
+  EXPECT_EQ(Run([] { EditPassword(); }), std::nullopt);
+  EXPECT_EQ(ReadFile("tizo.ini"), "Neimenovan\r\noff\r\n\r\n");
+}
+
+TEST_F(ShowAboutTest, ALongNameRunsOverTheFrameAndShadow) {
+  UserName = std::string(31, 'n');
+  terminal.Press(kKeyEnter);
+  RunAbout("               Tizo v1.0");
+  EXPECT_EQ(RowText(12, 21, 41), "Korisnik: " + UserName);
+  EXPECT_EQ(At(61, 12).attr, 0x1F);
+}
+
+}  // namespace

@@ -18,7 +18,9 @@ uint16_t cursorShape = kCursorShownShape;
 void CheckBreak();
 
 void ScrollUp() {
-  std::copy(&screen.cells[1][0], &screen.cells[kScreenRows][0], &screen.cells[0][0]);
+  for (int row = 1; row < kScreenRows; ++row) {
+    std::copy(std::begin(screen.cells[row]), std::end(screen.cells[row]), screen.cells[row - 1]);
+  }
   std::fill(std::begin(screen.cells[kScreenRows - 1]), std::end(screen.cells[kScreenRows - 1]),
             Cell{' ', attribute});
 }

@@ -120,7 +120,7 @@ void InstallSignalHandlers() {
   Catch(SIGWINCH, OnResizeSignal);
   Catch(SIGTSTP, OnSuspendSignal);
   Catch(SIGCONT, OnResizeSignal);  // back from a stop: repaint
-  for (int signal : kCrashSignals) Catch(signal, OnCrashSignal, SA_ONSTACK | SA_RESETHAND);
+  for (int signal : kCrashSignals) Catch(signal, OnCrashSignal, static_cast<int>(SA_ONSTACK | SA_RESETHAND));
 }
 
 void RestoreDefaultSignals() {

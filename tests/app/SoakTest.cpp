@@ -106,9 +106,9 @@ TEST_F(SoakTest, RandomKeysNeverDamageTheStore) {
     ResetProgramState();
     std::vector<std::string> settings = SettingsLines();
     if (settings.size() >= 3 && settings[1] == "on") terminal.Type(settings[2] + "\r");
-    const int chunk = static_cast<int>(std::min<int64_t>(5000, keys - typed));
+    const int chunk = static_cast<int>(std::min<int64_t>(1000, keys - typed));
     TypeRandomKeys(random, chunk);
-    typed += chunk;
+    const size_t scripted = terminal.KeysLeft();
     ++runs;
     try {
       RunTizo();
@@ -116,8 +116,14 @@ TEST_F(SoakTest, RandomKeysNeverDamageTheStore) {
       EXPECT_TRUE(ended.code == 0 || ended.code == 1) << "exit code " << ended.code;
     } catch (const KeyScriptExhausted&) {
     }
+    const int64_t used = static_cast<int64_t>(scripted - terminal.KeysLeft());
+    typed += used;
     terminal.DropKeys();  // what an early exit left
     if (fault.empty()) fault = StoreFault();
+    if (fault.empty() && used == 0) {
+      fault = "the program ended before it read a key:";
+      for (int row = 1; row <= kScreenRows; ++row) fault += "\n" + RowText(row);
+    }
   }
   EXPECT_EQ(fault, "") << "seed " << seed;
   std::printf("soak: seed %lu, %lld keys, %lld program runs, %lld commands, %s\n",

@@ -125,6 +125,24 @@ void DeliverCharacter(char32_t cp, std::vector<uint8_t>& out) {
   out.push_back(static_cast<uint8_t>(ch));
 }
 
+// The keys that CSI and SS3 sequences share by their final byte: the
+// arrows (lower case in rxvt's shifted forms), Home, End and F1 to F4.
+bool CursorOrFunctionKey(uint8_t final, std::vector<uint8_t>& out) {
+  switch (final) {
+    case 'A': case 'a': Extended(out, kScanUp); break;
+    case 'B': case 'b': Extended(out, kScanDown); break;
+    case 'C': case 'c': Extended(out, kScanRight); break;
+    case 'D': case 'd': Extended(out, kScanLeft); break;
+    case 'H': Extended(out, kScanHome); break;
+    case 'F': Extended(out, kScanEnd); break;
+    case 'P': case 'Q': case 'R': case 'S':
+      Extended(out, static_cast<uint8_t>(kScanF1 + (final - 'P')));
+      break;
+    default: return false;
+  }
+  return true;
+}
+
 // A control sequence: ESC [ (or the 8-bit CSI) is s[0..start).
 size_t DecodeCsi(std::string_view s, size_t start, bool complete, std::vector<uint8_t>& out) {
   size_t i = start;
@@ -159,16 +177,8 @@ size_t DecodeCsi(std::string_view s, size_t start, bool complete, std::vector<ui
   }
   // Modifiers (the second parameter, or rxvt's lower-case and ^ $ @ forms)
   // are not told apart: Shift+Up is Up.
+  if (CursorOrFunctionKey(final, out)) return length;
   switch (final) {
-    case 'A': case 'a': Extended(out, kScanUp); break;
-    case 'B': case 'b': Extended(out, kScanDown); break;
-    case 'C': case 'c': Extended(out, kScanRight); break;
-    case 'D': case 'd': Extended(out, kScanLeft); break;
-    case 'H': Extended(out, kScanHome); break;
-    case 'F': Extended(out, kScanEnd); break;
-    case 'P': case 'Q': case 'R': case 'S':
-      Extended(out, static_cast<uint8_t>(kScanF1 + (final - 'P')));
-      break;
     case 'Z': Extended(out, kScanShiftTab); break;
     case '~': case '^': case '$': case '@':
       if (uint8_t key = TildeKey(first)) Extended(out, key);
@@ -185,16 +195,8 @@ size_t DecodeSs3(std::string_view s, size_t start, bool complete, std::vector<ui
   if (i == s.size()) return complete || i >= kLongestSequence ? i : 0;
   uint8_t final = Byte(s, i);
   if (!IsFinalByte(final)) return i;
+  if (CursorOrFunctionKey(final, out)) return i + 1;
   switch (final) {
-    case 'A': case 'a': Extended(out, kScanUp); break;
-    case 'B': case 'b': Extended(out, kScanDown); break;
-    case 'C': case 'c': Extended(out, kScanRight); break;
-    case 'D': case 'd': Extended(out, kScanLeft); break;
-    case 'H': Extended(out, kScanHome); break;
-    case 'F': Extended(out, kScanEnd); break;
-    case 'P': case 'Q': case 'R': case 'S':
-      Extended(out, static_cast<uint8_t>(kScanF1 + (final - 'P')));
-      break;
     // The numeric keypad in application mode.
     case 'M': out.push_back(13); break;
     case 'X': out.push_back('='); break;

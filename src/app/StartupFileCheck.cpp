@@ -80,8 +80,7 @@ void CheckSettingsFile() {
 // draw 1.
 int16_t CheckCounterFile(const GameCheck& game) {
   WriteConsoleLine(game.counterLine);
-  CounterReading reading{CounterStatus::Missing, 0};
-  if (CanOpenForReading(game.rules.CounterFileName)) reading = ReadCounterFile(game.rules);
+  const CounterReading reading = ReadCounterFile(game.rules);
   if (reading.status == CounterStatus::Missing) StopWith(game.counterMissing);
   if (reading.status == CounterStatus::Invalid) StopWith(game.counterInvalid);
   WriteConsoleLine("   Provjera: OK");

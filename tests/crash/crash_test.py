@@ -221,8 +221,12 @@ def main():
         cwd = os.getcwd()
         os.chdir(directory)
         try:
-            if leftover_temporaries(directory):
+            temporaries = leftover_temporaries(directory)
+            if temporaries:
                 inside_write += 1
+                # Garbage by design: removed so the next trial counts anew.
+                for name in temporaries:
+                    os.remove(name)
             if files_match(after):
                 store = after
                 completed += 1

@@ -203,7 +203,9 @@ def main():
     store = Store()
     failures, inside_write, completed = 0, 0, 0
     kinds = {}
+    trials_run = 0
     for trial in range(args.trials):
+        trials_run += 1
         tizo, handle = start(binary, directory, store)
         if tizo is None:
             failures += 1
@@ -238,10 +240,10 @@ def main():
         finally:
             os.chdir(cwd)
 
-    print(f"crash test: seed {args.seed}, {args.trials} trials, operations {kinds}")
+    print(f"crash test: seed {args.seed}, {trials_run} of {args.trials} trials run, operations {kinds}")
     print(f"  kills that left a temporary file (inside a write): {inside_write}")
     print(f"  operations completed before the kill: {completed}; failures: {failures}")
-    print(f"{args.trials - failures} passed, {failures} failed")
+    print(f"{trials_run - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -5,8 +5,8 @@
 #include "app/Commands.h"
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
+#include "draws/NumberEntry.h"
 #include "ui/Console.h"
-#include "ui/EntryField.h"
 #include "ui/TextFile.h"
 #include "ui/Window.h"
 
@@ -54,24 +54,6 @@ void DrawEntryWindow(const GameRules& rules, int16_t stored) {
   WriteText(" kola");
 }
 
-bool IsAcceptable(const GameRules& rules, const int16_t* numbers, int position) {
-  int16_t value = numbers[position];
-  if (value < 1 || value > rules.HighestNumber) return false;
-  return std::find(numbers + 1, numbers + position, value) == numbers + position;
-}
-
-// Asks each position until it holds a number in range not given before.
-void AskNumbers(const GameRules& rules, int16_t* numbers) {
-  for (int position = 1; position <= rules.NumbersPerDraw;) {
-    uint8_t row = static_cast<uint8_t>(position + 7);
-    PlaceCursor(11, row);
-    WriteNumber(position);
-    WriteText(". broj:   ");
-    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false));
-    if (IsAcceptable(rules, numbers, position)) ++position;
-  }
-}
-
 void SortNumbers(const GameRules& rules, int16_t* numbers) {
   for (int i = 1; i < rules.NumbersPerDraw; ++i) {
     for (int j = i + 1; j <= rules.NumbersPerDraw; ++j) {
@@ -102,7 +84,7 @@ void EnterNewDraw(const GameRules& rules) {
   ShowInformation(21, 11, "Informacije", rules.UpdateCountText);
   DrawEntryWindow(rules, reading.count);
   int16_t* numbers = DrawNumbers(rules);
-  AskNumbers(rules, numbers);
+  AskDrawNumbers(rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
   std::string name = DrawFileName(rules, n);

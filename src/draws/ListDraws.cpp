@@ -52,9 +52,8 @@ std::string DrawLine(const GameRules& rules, int16_t n) {
 }  // namespace
 
 void ListDraws(const GameRules& rules) {
-  CounterReading reading = ReadDrawCount(rules);
-  // A counter that is not a valid count lists as an empty store.
-  const int16_t count = reading.status == CounterStatus::Valid ? reading.count : 0;
+  // A counter that is not a valid count reads as 0: an empty store.
+  const int16_t count = ReadDrawCount(rules).count;
   DrawListWindow();
   WriteAt(12, 6, "Dosada uneseno: ");
   WriteNumber(count);

@@ -3,8 +3,8 @@
 #include "app/Commands.h"
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
+#include "draws/NumberEntry.h"
 #include "ui/Console.h"
-#include "ui/EntryField.h"
 #include "ui/Keys.h"
 #include "ui/Window.h"
 
@@ -21,24 +21,6 @@ struct Combination {
 };
 
 int LowestCountedHits(const GameRules& rules) { return rules.NumbersPerDraw - 3; }
-
-bool IsAcceptable(const GameRules& rules, const int16_t* numbers, int position) {
-  const int16_t value = numbers[position];
-  if (value < 1 || value > rules.HighestNumber) return false;
-  return std::find(numbers + 1, numbers + position, value) == numbers + position;
-}
-
-// Asks each position until it holds a number in range not given before.
-void AskCombination(const GameRules& rules, int16_t* numbers) {
-  for (int position = 1; position <= rules.NumbersPerDraw;) {
-    const uint8_t row = static_cast<uint8_t>(position + 6);
-    PlaceCursor(11, row);
-    WriteNumber(position);
-    WriteText(". broj:   ");
-    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false));
-    if (IsAcceptable(rules, numbers, position)) ++position;
-  }
-}
 
 // How many numbers of the combination draw n holds. Each number of the
 // combination is hit once at most, so a damaged file that repeats a number
@@ -82,7 +64,7 @@ void RunCombinationTest(const GameRules& rules) {
   DrawWindow(10, 5, 60, 13, 14, 1, "Unos");
   WriteAt(11, 6, "Unesite brojeve:");
   int16_t* typed = DrawNumbers(rules);
-  AskCombination(rules, typed);
+  AskDrawNumbers(rules, typed, 6);
   // Reading the draws fills DrawNumbers, so the combination is kept apart.
   Combination combination{};
   std::copy_n(typed, rules.NumbersPerDraw + 1, combination.numbers);

@@ -59,6 +59,17 @@ class HostileFilesTest : public TizoTest {
     if (line.rfind("   Greska", 0) != 0) line.erase(0, line.find_first_not_of(' '));
     return std::to_string(code) + ":" + line;
   }
+
+  // Each case in place of one file of a fresh installation, then a start.
+  template <size_t N>
+  void ExpectStartOutcomes(const std::string& usualName, const std::pair<HostileCase, std::string> (&cases)[N]) {
+    for (const auto& [c, expected] : cases) {
+      WriteFreshInstallation();
+      Place(usualName, c);
+      EXPECT_EQ(StartOutcome(), expected) << c.name;
+      std::filesystem::remove_all(c.fileName != nullptr ? c.fileName : usualName);
+    }
+  }
 };
 
 TEST_F(HostileFilesTest, SettingsFile) {
@@ -76,12 +87,7 @@ TEST_F(HostileFilesTest, SettingsFile) {
       {{"a directory", kDirectory}, "1:   Greska u otvaranju datoteke TIZO.INI - greska 1 - prekid programa"},
       {{"name in capitals", "\r\noff\r\n\r\n", "TIZO.INI"}, "menu"},
   };
-  for (const auto& [c, expected] : cases) {
-    WriteFreshInstallation();
-    Place("tizo.ini", c);
-    EXPECT_EQ(StartOutcome(), expected) << c.name;
-    std::filesystem::remove_all(c.fileName != nullptr ? c.fileName : "tizo.ini");
-  }
+  ExpectStartOutcomes("tizo.ini", cases);
 }
 
 TEST_F(HostileFilesTest, CounterFile) {
@@ -101,12 +107,7 @@ TEST_F(HostileFilesTest, CounterFile) {
       {{"a directory", kDirectory}, "1:   Greska u otvaranju datoteke MAX6.COL - greska 1 - prekid programa"},
       {{"name in capitals", "0", "MAX6.COL"}, "menu"},
   };
-  for (const auto& [c, expected] : cases) {
-    WriteFreshInstallation();
-    Place("max6.col", c);
-    EXPECT_EQ(StartOutcome(), expected) << c.name;
-    std::filesystem::remove_all(c.fileName != nullptr ? c.fileName : "max6.col");
-  }
+  ExpectStartOutcomes("max6.col", cases);
 }
 
 // Every command that reads a draw file, in the order their keys are scripted.

@@ -30,7 +30,7 @@
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
-#include "ui/TestTerminal.h"
+#include "support/TestTerminal.h"
 
 namespace {
 

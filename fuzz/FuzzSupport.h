@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/TestTerminal.h"
+#include "support/TestTerminal.h"
 
 // Creates the scratch directory and opens the console once per process.
 TestTerminal& FuzzTerminal();

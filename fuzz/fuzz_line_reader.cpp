@@ -1,7 +1,7 @@
 // The text-file reader: lines and words of any bytes, always bounded and
 // always ending.
 #include "FuzzSupport.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzTerminal();

@@ -1,7 +1,7 @@
 #pragma once
 // Every command the menus run. Each returns to the main loop's restart.
 
-#include "draws/GameRules.h"
+#include "core/GameRules.h"
 
 void EnterNewDraw(const GameRules& rules);
 void ListDraws(const GameRules& rules);

@@ -2,7 +2,7 @@
 #include "draws/DrawFiles.h"
 #include "settings/Settings.h"
 #include "ui/Console.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 
 // Runs before the menu and again after the shell escape. The commands make
 // no file test of their own and rely on this one; the first fault ends the

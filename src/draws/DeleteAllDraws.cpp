@@ -2,7 +2,7 @@
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 #include "ui/Window.h"
 
 namespace {
@@ -24,6 +24,6 @@ bool AskConfirmation() {
 void DeleteAllDraws(const GameRules& rules) {
   if (!AskConfirmation()) return;
   CounterReading reading = ReadCounterFile(rules);
-  if (!ReplaceFile(rules.CounterFileName, "0\r\n")) return;
+  if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return;
   for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));
 }

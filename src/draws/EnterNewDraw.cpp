@@ -7,7 +7,7 @@
 #include "draws/DrawFiles.h"
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 #include "ui/Window.h"
 
 namespace {
@@ -62,12 +62,6 @@ void SortNumbers(const GameRules& rules, int16_t* numbers) {
   }
 }
 
-std::string DrawFileContent(const GameRules& rules, const int16_t* numbers) {
-  std::string content;
-  for (int p = 1; p <= rules.NumbersPerDraw; ++p) content += std::to_string(numbers[p]) + "\r\n";
-  return content;
-}
-
 }  // namespace
 
 // The files are written only once the draw is complete: the draw file
@@ -90,5 +84,5 @@ void EnterNewDraw(const GameRules& rules) {
   std::string name = DrawFileName(rules, n);
   ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + name + "...");
   if (!ReplaceFile(name, DrawFileContent(rules, numbers))) return;
-  ReplaceFile(rules.CounterFileName, std::to_string(n));
+  ReplaceFile(rules.CounterFileName, CounterContent(n));
 }

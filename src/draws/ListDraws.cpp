@@ -4,7 +4,7 @@
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 #include "ui/Window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "draws/GameRules.h"
+#include "core/GameRules.h"
 
 // Asks positions 1 to NumbersPerDraw, position p on row p + rowOffset, each
 // until it holds a number from 1 to HighestNumber not given at an earlier

@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
 #include "settings/Password.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 
 std::string UserName;
 std::string PasswordSwitch;

@@ -29,9 +29,6 @@ void WaitAtPrompt() {
   LastKey = ReadKey();
 }
 
-// c x 100 in 64 bits: no count a cell can hold makes it wrap.
-int64_t Percentage(int32_t count, int16_t drawCount) { return drawCount > 0 ? int64_t{count} * 100 / drawCount : 0; }
-
 void WriteTableLine(const GameRules& rules, int value, int row, int16_t drawCount) {
   int32_t count = DifferenceCounts(rules)[value];
   PlaceCursor(14, row);
@@ -51,8 +48,8 @@ int32_t* DifferenceCounts(const GameRules& rules) {
 
 void ClearDifferenceCounts(const GameRules& rules) { std::fill_n(DifferenceCounts(rules), rules.HighestNumber + 1, 0); }
 
-void CountDifference(const GameRules& rules, int difference) {
-  if (difference >= 1 && difference <= rules.HighestNumber) ++DifferenceCounts(rules)[difference];
+void SetDifferenceCounts(const GameRules& rules, const CountTable& counts) {
+  std::copy_n(counts.begin(), rules.HighestNumber + 1, DifferenceCounts(rules));
 }
 
 int16_t StartDifferenceStatistic(const GameRules& rules, const std::string& title) {

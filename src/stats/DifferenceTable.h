@@ -5,16 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "draws/GameRules.h"
+#include "core/Counting.h"
+#include "core/GameRules.h"
 
 // One table per game, cells 1 to HighestNumber (cell 0 unused). A cell may
 // reach the largest count times the gaps of one draw (32767 x 6), so it is
 // 32 bits wide.
 int32_t* DifferenceCounts(const GameRules& rules);
 void ClearDifferenceCounts(const GameRules& rules);
-// Adds one to the difference's cell. Only a damaged draw file gives a
-// difference outside 1 to HighestNumber; it has no cell and is not counted.
-void CountDifference(const GameRules& rules, int difference);
+void SetDifferenceCounts(const GameRules& rules, const CountTable& counts);
 
 // The steps both statistics share before counting: clears the table, reads
 // the count, shows the reading windows and the result window with its count

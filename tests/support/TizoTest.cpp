@@ -1,25 +1,14 @@
 #include "support/TizoTest.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/ProgramState.h"
 #include "app/Tizo.h"
 #include "ui/Window.h"
 
 void TizoTest::SetUp() {
-  previousDirectory = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "tizo-test-XXXXXX").string();
-  directory = mkdtemp(pattern.data());
-  std::filesystem::current_path(directory);
+  DirectoryTest::SetUp();
   OpenConsole(terminal);
   ResetProgramState();
   WindowStyle = kStandardWindowStyle;
-}
-
-void TizoTest::TearDown() {
-  std::filesystem::current_path(previousDirectory);
-  std::filesystem::remove_all(directory);
 }
 
 std::optional<int> TizoTest::Run(const std::function<void()>& body) {
@@ -51,22 +40,3 @@ std::string TizoTest::RowText(const ScreenBuffer& screen, int row, int column, i
   return text;
 }
 
-void TizoTest::WriteFile(const std::string& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TizoTest::ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-bool TizoTest::FileExists(const std::string& name) { return std::filesystem::exists(name); }
-
-void TizoTest::WriteFreshInstallation() {
-  WriteFile("tizo.ini", "\r\noff\r\n\r\n");
-  WriteFile("max6.col", "0\r\n");
-  WriteFile("max7.col", "0\r\n");
-}

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "support/DirectoryTest.h"
 #include "ui/Console.h"
-#include "ui/TestTerminal.h"
+#include "support/TestTerminal.h"
 
-class TizoTest : public ::testing::Test {
+class TizoTest : public DirectoryTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Runs body until it returns or the program ends; returns the exit code
   // when it ended. A key read past the script fails the test.
@@ -34,14 +34,6 @@ class TizoTest : public ::testing::Test {
   static std::string RowText(const ScreenBuffer& screen, int row, int column = 1, int length = -1);
   static Cell At(const ScreenBuffer& screen, int column, int row) { return screen.cells[row - 1][column - 1]; }
 
-  static void WriteFile(const std::string& name, std::string_view bytes);
-  static std::string ReadFile(const std::string& name);
-  static bool FileExists(const std::string& name);
-  // The files of a fresh installation.
-  static void WriteFreshInstallation();
-
  protected:
   TestTerminal terminal;
-  std::filesystem::path directory;
-  std::filesystem::path previousDirectory;
 };

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "support/TizoTest.h"
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
+#include "support/DirectoryTest.h"
 
 namespace {
 
-using TextFileTest = TizoTest;
+using TextFileTest = DirectoryTest;
 
 std::vector<std::string> ReadLines(const std::string& name) {
   std::vector<std::string> lines;

@@ -1,4 +1,4 @@
-#include "ui/TextFile.h"
+#include "core/TextFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

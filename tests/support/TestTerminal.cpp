@@ -1,4 +1,4 @@
-#include "ui/TestTerminal.h"
+#include "support/TestTerminal.h"
 
 void TestTerminal::Type(std::string_view bytes) {
   for (char ch : bytes) keys_.push_back(static_cast<uint8_t>(ch));

@@ -1,0 +1,3 @@
+#include "cli/CommandLine.h"
+
+CommandLineOutcome RunCommandLine(int /*argc*/, char** /*argv*/) { return {true, 0}; }

@@ -25,8 +25,7 @@ CountTable CountGaps(const GameRules& rules, int16_t drawCount);
 // count x 100 div drawCount in 64 bits; 0 for an empty store.
 int64_t Percentage(int64_t count, int32_t drawCount);
 
-// A combination: positions 1 to NumbersPerDraw (0 unused).
-using Combination = std::array<int16_t, kMostNumbersPerDraw + 1>;
+using Combination = DrawNumberList;
 // The hit classes NumbersPerDraw - 3 to NumbersPerDraw.
 constexpr int kHitClasses = 4;
 int LowestCountedHits(const GameRules& rules);

@@ -28,11 +28,15 @@ struct CounterReading {
 CounterReading ReadCounterFile(const GameRules& rules);
 std::string DrawFileName(const GameRules& rules, int16_t n);
 
-// One draw as its file holds it: positions 1 to NumbersPerDraw (0 unused).
-// A line that does not start with a decimal integer reads as 0.
+// The numbers of one draw or combination: positions 1 to NumbersPerDraw
+// (position 0 unused).
+using DrawNumberList = std::array<int16_t, kMostNumbersPerDraw + 1>;
+
+// One draw as its file holds it. A line that does not start with a decimal
+// integer reads as 0.
 struct DrawRecord {
   bool opened = false;
-  std::array<int16_t, kMostNumbersPerDraw + 1> numbers{};
+  DrawNumberList numbers{};
 };
 
 DrawRecord ReadDraw(const GameRules& rules, int16_t n);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-constexpr char SettingsFile[] = "tizo.ini";
+#include "core/FileCheck.h"
 
 extern std::string UserName;
 extern std::string PasswordSwitch;

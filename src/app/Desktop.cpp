@@ -1,5 +1,7 @@
 #include "app/Desktop.h"
 
+#include <cstdlib>
+
 #include "ui/Console.h"
 #include "ui/System.h"
 
@@ -10,9 +12,9 @@ const char kCreditLine[] = "Tizo - statistika lutrije";
 namespace {
 
 constexpr int kBlocksPerRow = 16;
-// Three rows from row 22 reach column 80 of row 24; one more character
-// would go to row 25, and the last cell of row 25 scrolls the screen.
-constexpr size_t kLongestDiskLine = 3 * kScreenColumns;
+// The directory and the free-space number share what the line's fixed texts
+// and one blank leave of the row.
+constexpr size_t kDirectoryAndNumberRoom = 44;
 
 void WriteTizoBlocks(int count) {
   for (int block = 0; block < count; ++block) {
@@ -36,9 +38,8 @@ std::string DiskLineText(std::string_view directory, int64_t freeBytes) {
   const std::string_view middle = "Slobodnost: ";
   const std::string_view tail = " bytes";
   std::string shownDirectory(directory);
-  size_t fixed = head.size() + 1 + middle.size() + number.size() + tail.size();
-  if (fixed + shownDirectory.size() > kLongestDiskLine) {
-    size_t keep = kLongestDiskLine - fixed - 3;
+  if (shownDirectory.size() + number.size() > kDirectoryAndNumberRoom) {
+    const size_t keep = kDirectoryAndNumberRoom - number.size() - 3;
     shownDirectory = "..." + shownDirectory.substr(shownDirectory.size() - keep);
   }
   int blanks = 45 - static_cast<int>(shownDirectory.size()) - static_cast<int>(number.size());
@@ -50,6 +51,19 @@ std::string DiskLineText(std::string_view directory, int64_t freeBytes) {
   line += number;
   line += tail;
   return line;
+}
+
+std::string WithHomeAsTilde(std::string_view directory, std::string_view home) {
+  while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+  if (home.size() < 2 || home.front() != '/' || !directory.starts_with(home)) return std::string(directory);
+  const std::string_view rest = directory.substr(home.size());
+  if (!rest.empty() && rest.front() != '/') return std::string(directory);
+  return "~" + std::string(rest);
+}
+
+std::string ShownCurrentDirectory() {
+  const char* home = std::getenv("HOME");
+  return WithHomeAsTilde(CurrentDirectory(), home == nullptr ? "" : home);
 }
 
 void DrawDesktop() {
@@ -69,7 +83,7 @@ void DrawDesktop() {
   SetTextColour(14);
   SetBackground(0);
   PlaceCursor(1, 22);
-  WriteText(DiskLineText(CurrentDirectory(), FreeBytes()));
+  WriteText(DiskLineText(ShownCurrentDirectory(), FreeBytes()));
 }
 
 void DrawDesktopBand() {

@@ -9,10 +9,16 @@ void DrawDesktop();
 // Only the pattern rows 2 to 21 and the menu bar: removes an old menu box.
 void DrawDesktopBand();
 
-// The disk line as written from column 1 of row 22. A path so long that the
-// line would run on to row 25 (and scroll the screen) is shortened from the
-// left with "...".
+// The disk line as written from column 1 of row 22. A path too long for one
+// row is shortened from the left with "...", so that the line still ends at
+// column 80 and never runs over the status line.
 std::string DiskLineText(std::string_view directory, int64_t freeBytes);
+
+// The directory as its user writes it: `home` as "~" when it is the whole
+// path or its leading component. A home of "/" or a relative one is left be.
+std::string WithHomeAsTilde(std::string_view directory, std::string_view home);
+// The working directory with $HOME as "~".
+std::string ShownCurrentDirectory();
 
 extern const char kMenuBar[];
 extern const char kCreditLine[];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +24,13 @@ struct SharedHandle {
 };
 
 SharedHandle handle;
+int lastWriteError = 0;
+
+// Records errno for LastFileError; returns false for the caller to pass on.
+bool Failed() {
+  lastWriteError = errno;
+  return false;
+}
 
 // Refills the buffer when it is used up. A short read of a regular file
 // means its end, so a small file costs one read.
@@ -176,10 +184,11 @@ bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode)
   std::string temporary = "." + target + ".new";
   unlink(temporary.c_str());  // a leftover of an interrupted save
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, content) && fsync(fd) == 0;
-  written = close(fd) == 0 && written;
+  if (fd < 0) return Failed();
+  bool written = (WriteAll(fd, content) && fsync(fd) == 0) || Failed();
+  written = (close(fd) == 0 || Failed()) && written;
   if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    if (written) Failed();
     unlink(temporary.c_str());
     return false;
   }
@@ -191,3 +200,21 @@ bool EraseFile(std::string_view name) {
   std::string existing = ExistingFileName(name);
   return !existing.empty() && unlink(existing.c_str()) == 0;
 }
+
+bool WriteFileUnsynced(std::string_view name, std::string_view content) {
+  std::string target = FileNameForWriting(name);
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Failed();
+  bool written = WriteAll(fd, content) || Failed();
+  return (close(fd) == 0 || Failed()) && written;
+}
+
+bool SyncFileSystem() {
+  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return Failed();
+  bool synced = syncfs(dir) == 0 || Failed();
+  close(dir);
+  return synced;
+}
+
+std::string LastFileError() { return std::strerror(lastWriteError); }

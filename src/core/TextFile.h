@@ -36,3 +36,10 @@ std::string FileNameForWriting(std::string_view name);
 // written, flushed to disk and renamed over the name.
 bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode = 0644);
 bool EraseFile(std::string_view name);
+// Writes the file in place with no flush: for files that nothing reads
+// until a later, flushed step names them.
+bool WriteFileUnsynced(std::string_view name, std::string_view content);
+// Flushes everything written to the current directory's file system.
+bool SyncFileSystem();
+// The system's reason for the last failed write, in words.
+std::string LastFileError();

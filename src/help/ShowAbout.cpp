@@ -5,6 +5,13 @@
 #include "ui/Keys.h"
 #include "ui/Window.h"
 
+namespace {
+
+// The interior's columns 21 to 59: a longer name is cut at the frame.
+constexpr size_t kInteriorWidth = 39;
+
+}  // namespace
+
 // Only Enter closes the box; the other keys are not kept in LastKey.
 void ShowAbout(const char* version) {
   DrawWindow(20, 5, 40, 10, 14, 1, "O programu");
@@ -12,7 +19,7 @@ void ShowAbout(const char* version) {
   WriteAt(21, 7, "");
   for (uint8_t line = 0; line < 3; ++line) WriteAt(21, static_cast<uint8_t>(8 + line), kCreditLines[line]);
   if (UserName.empty()) UserName = "Neimenovan";
-  WriteAt(21, 12, "Korisnik: " + UserName);
+  WriteAt(21, 12, ("Korisnik: " + UserName).substr(0, kInteriorWidth));
   WriteAt(21, 14, "                <ENTER>");
   while (ReadKey() != kKeyEnter) {
   }

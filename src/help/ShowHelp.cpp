@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/Desktop.h"
 #include "app/ProgramState.h"
 #include "help/Credits.h"
 #include "help/Help.h"
@@ -17,6 +18,8 @@ constexpr uint8_t kTextColumn = 7;
 constexpr size_t kLineWidth = 67;
 // Row 16's path starts at column 31 and the window's interior ends at 74.
 constexpr size_t kDirectoryRoom = 44;
+// Row 8's name starts at column 17; what would pass the frame is not shown.
+constexpr size_t kUserNameRoom = 58;
 
 // A page line: its text filled up to its width, so that it covers what the
 // previous page left on its row.
@@ -113,11 +116,11 @@ void WriteFactRow(int row, const std::string& text) {
 }
 
 void WriteLiveFacts() {
-  WriteAt(17, 8, UserName);
+  WriteAt(17, 8, UserName.substr(0, kUserNameRoom));
   WriteAt(18, 14, ProcessorName(ProcessorClass()));
   WriteFactRow(15, " Velicina diska: " + std::to_string(HelpKilobytes(TotalBytes())) +
                        " kB ; Slobodnost diska: " + std::to_string(HelpKilobytes(FreeBytes())) + " kB");
-  WriteFactRow(16, " Trenutacni direktorij: " + FittedDirectory(CurrentDirectory(), kDirectoryRoom));
+  WriteFactRow(16, " Trenutacni direktorij: " + FittedDirectory(ShownCurrentDirectory(), kDirectoryRoom));
   const SystemVersionNumber version = SystemVersion();
   WriteFactRow(17, " Verzija DOSa: " + std::to_string(version.major) + "." + std::to_string(version.minor));
 }

@@ -1,0 +1,96 @@
+#include "core/DataDirectory.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/DrawStore.h"
+#include "core/FileCheck.h"
+#include "core/TextFile.h"
+
+namespace {
+
+constexpr unsigned kOwnerOnly = 0600;
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+// A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
+std::string DefaultDataDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tizo";
+  const std::string home = HomeDirectory();
+  return home.empty() ? "" : home + "/.local/share/tizo";
+}
+
+// mkdir -p, the new levels private to the user.
+bool MakeDirectories(const std::string& path) {
+  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+// Draw files without their counter are still somebody's draws.
+bool HoldsDrawFiles() {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return true;
+  bool found = false;
+  while (const dirent* entry = readdir(dir)) {
+    if (strncasecmp(entry->d_name, Game645.DrawFilePrefix, 5) == 0 ||
+        strncasecmp(entry->d_name, Game739.DrawFilePrefix, 5) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// A counter laid down beside existing draws would let the next draw
+// overwrite draw 1, so this only ever runs where none of the files is.
+bool LayDownFreshInstallation() {
+  return ReplaceFile(Game645.CounterFileName, "0\r\n") && ReplaceFile(Game739.CounterFileName, "0\r\n") &&
+         ReplaceFile(SettingsFile, "\r\noff\r\n\r\n", kOwnerOnly);
+}
+
+DataDirectoryChoice Enter(const std::string& path) {
+  if (chdir(path.c_str()) != 0) return {path, path + ": " + std::strerror(errno)};
+  return {path, ""};
+}
+
+}  // namespace
+
+bool HoldsTizoFiles() {
+  return !ExistingFileName(SettingsFile).empty() || !ExistingFileName(Game645.CounterFileName).empty() ||
+         !ExistingFileName(Game739.CounterFileName).empty();
+}
+
+DataDirectoryChoice EnterDataDirectory(const std::string& given) {
+  if (!given.empty()) {
+    struct stat info{};
+    if (stat(given.c_str(), &info) != 0) return {given, given + ": " + std::strerror(errno)};
+    if (!S_ISDIR(info.st_mode)) return {given, given + ": not a directory"};
+    return Enter(given);
+  }
+  if (HoldsTizoFiles()) return {".", ""};
+  const std::string path = DefaultDataDirectory();
+  if (path.empty()) return {path, "no home directory for the data (set HOME or XDG_DATA_HOME, or give --data)"};
+  if (!MakeDirectories(path)) return {path, path + ": " + std::strerror(errno)};
+  DataDirectoryChoice choice = Enter(path);
+  if (choice.error.empty() && !HoldsTizoFiles() && !HoldsDrawFiles() && !LayDownFreshInstallation()) {
+    choice.error = path + ": " + LastFileError();
+  }
+  return choice;
+}

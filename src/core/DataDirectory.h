@@ -1,0 +1,20 @@
+#pragma once
+// Where the data files live. In order: the directory given on the command
+// line; else the current directory when it already holds one of Tizo's
+// files; else the user's data directory ($XDG_DATA_HOME/tizo, or
+// ~/.local/share/tizo), created when missing and given a fresh
+// installation when it holds none of the files.
+
+#include <string>
+
+struct DataDirectoryChoice {
+  std::string path;   // made the current directory when error is empty
+  std::string error;  // why no data directory could be entered
+};
+
+// given: the --data argument, or "" when there was none.
+DataDirectoryChoice EnterDataDirectory(const std::string& given);
+
+// Whether the current directory holds tizo.ini, max6.col or max7.col, in
+// any letter case.
+bool HoldsTizoFiles();

@@ -1,0 +1,90 @@
+#include "core/StoreWrites.h"
+
+#include "core/StoreLock.h"
+#include "core/TextFile.h"
+
+namespace {
+
+std::string CounterError(const GameRules& rules, const CounterReading& reading) {
+  switch (reading.status) {
+    case CounterStatus::Missing:
+      return std::string(rules.CounterFileName) + ": cannot be opened";
+    case CounterStatus::Invalid:
+      return std::string(rules.CounterFileName) + ": not a count from 0 to 32767";
+    case CounterStatus::Valid:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+StoreChange AppendDraws(const GameRules& rules, const std::vector<DrawNumberList>& draws, int expectedCount,
+                        const std::function<void(size_t)>& progress) {
+  StoreWriteLock lock;
+  const CounterReading reading = ReadCounterFile(rules);
+  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading)};
+  if (!change.error.empty()) return change;
+  if (expectedCount >= 0 && reading.count != expectedCount) {
+    change.error = "the store changed while the file was read; run the command again";
+    return change;
+  }
+  if (static_cast<size_t>(reading.count) + draws.size() > static_cast<size_t>(kMostDraws)) {
+    change.error = "the store would hold more than 32767 draws";
+    return change;
+  }
+  int16_t n = reading.count;
+  for (const DrawNumberList& numbers : draws) {
+    ++n;
+    // Above the counter a torn file is never read, so one flush for the
+    // whole batch is enough.
+    const std::string name = DrawFileName(rules, n);
+    if (!WriteFileUnsynced(name, DrawFileContent(rules, numbers.data()))) {
+      change.error = name + ": " + LastFileError();
+      return change;
+    }
+    if (progress) progress(static_cast<size_t>(n - reading.count));
+  }
+  if (!draws.empty() && (!SyncFileSystem() || !ReplaceFile(rules.CounterFileName, CounterContent(n)))) {
+    change.error = std::string(rules.CounterFileName) + ": " + LastFileError();
+    return change;
+  }
+  change.done = true;
+  change.countAfter = n;
+  return change;
+}
+
+StoreChange RemoveLastDraws(const GameRules& rules, int last) {
+  StoreWriteLock lock;
+  const CounterReading reading = ReadCounterFile(rules);
+  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading)};
+  if (!change.error.empty()) return change;
+  if (last > reading.count) {
+    change.error = "only " + std::to_string(reading.count) + " draws are stored";
+    return change;
+  }
+  const int16_t kept = static_cast<int16_t>(reading.count - last);
+  if (!ReplaceFile(rules.CounterFileName, CounterContent(kept))) {
+    change.error = std::string(rules.CounterFileName) + ": " + LastFileError();
+    return change;
+  }
+  for (int n = reading.count; n > kept; --n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));
+  change.done = true;
+  change.countAfter = kept;
+  return change;
+}
+
+StoredDraws ReadStoredDraws(const GameRules& rules) {
+  StoredDraws stored;
+  stored.counter = ReadCounterFile(rules);
+  stored.error = CounterError(rules, stored.counter);
+  for (int n = 1; n <= stored.counter.count && stored.error.empty(); ++n) {
+    const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
+    if (!IsSoundDraw(rules, draw)) {
+      stored.error = DrawFileName(rules, static_cast<int16_t>(n)) + (draw.opened ? ": not a sound draw" : ": cannot be opened");
+      break;
+    }
+    stored.draws.push_back(draw.numbers);
+  }
+  return stored;
+}

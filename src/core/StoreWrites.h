@@ -1,0 +1,39 @@
+#pragma once
+// Every change of a game's draws. Each takes the write lock, reads the
+// counter again under it and keeps the store valid at every moment: draw
+// files are complete before a counter names them, and a counter is lowered
+// before the files it no longer names are removed.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DrawStore.h"
+
+struct StoreChange {
+  bool done = false;
+  int16_t countBefore = 0;
+  int16_t countAfter = 0;
+  std::string error;  // why it was not done, when it was not
+};
+
+// Adds draws after the ones stored now: draw files count+1 to count+M,
+// flushed to disk together, then the counter, replaced atomically. With
+// expectedCount >= 0 the change is refused when the store no longer holds
+// that many draws (another writer came first). progress, when set, is
+// called after each draw file with the number written so far.
+StoreChange AppendDraws(const GameRules& rules, const std::vector<DrawNumberList>& draws, int expectedCount = -1,
+                        const std::function<void(size_t)>& progress = {});
+
+// Takes back the last `last` draws: the counter first, then their files.
+StoreChange RemoveLastDraws(const GameRules& rules, int last);
+
+// The stored draws 1 to count, read under no lock; stops at the first one
+// that is missing or unsound and names it.
+struct StoredDraws {
+  std::vector<DrawNumberList> draws;
+  CounterReading counter{};
+  std::string error;  // "" when every draw is sound
+};
+StoredDraws ReadStoredDraws(const GameRules& rules);

@@ -59,6 +59,15 @@ constexpr Alias kAliases[] = {
     {0x2713, 0xFB},  // check mark for the square root
 };
 
+// The Croatian letters with diacritics, which the program spells without.
+constexpr Alias kPlainLetters[] = {
+    {0x010C, 'C'}, {0x010D, 'c'},  // c with caron
+    {0x0106, 'C'}, {0x0107, 'c'},  // c with acute
+    {0x0160, 'S'}, {0x0161, 's'},  // s with caron
+    {0x017D, 'Z'}, {0x017E, 'z'},  // z with caron
+    {0x0110, 'D'}, {0x0111, 'd'},  // d with stroke
+};
+
 // Rows of sixteen again; 32..126 are the characters themselves.
 constexpr char kLookAlikes[] =
     " oo*****#o#oodd*"
@@ -93,6 +102,13 @@ int UnicodeToCp437(char32_t ch) {
     if (alias.unicode == ch) return alias.cp437;
   }
   return -1;
+}
+
+int TypedCharacterToCp437(char32_t ch) {
+  for (const Alias& letter : kPlainLetters) {
+    if (letter.unicode == ch) return letter.cp437;
+  }
+  return UnicodeToCp437(ch);
 }
 
 char AsciiLookAlike(uint8_t ch) { return kLookAlikes[ch]; }

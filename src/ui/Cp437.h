@@ -14,6 +14,12 @@ char32_t Cp437ToUnicode(uint8_t ch);
 // Greek mu for the micro sign, the ohm sign for omega).
 int UnicodeToCp437(char32_t ch);
 
+// The byte a typed character enters as: the byte that shows it, or for the
+// Croatian letters that code page 437 lacks the plain letter the program's
+// own texts write in their place (c for both c with caron and c with acute,
+// s, z, d; capitals alike). -1 when the character cannot be typed.
+int TypedCharacterToCp437(char32_t ch);
+
 // A printable ASCII stand-in for a terminal that cannot show Unicode: lines
 // become + - | (= for double horizontal lines), blocks #, the triangles > <,
 // accented letters their base letter. 32..126 stay themselves.

@@ -117,9 +117,9 @@ size_t DecodeCharacter(std::string_view s, bool complete, bool utf8, char32_t& c
 }
 
 void DeliverCharacter(char32_t cp, std::vector<uint8_t>& out) {
-  int ch = UnicodeToCp437(cp);
+  int ch = TypedCharacterToCp437(cp);
   // The glyphs of the control range would read as Enter, Backspace and the
-  // like, so a typed smiling face or note is dropped like any other
+  // like, so a typed smiling face or note is refused like any other
   // character the PC cannot type.
   if (ch < 0x20 || ch == 0x7F) return;
   out.push_back(static_cast<uint8_t>(ch));

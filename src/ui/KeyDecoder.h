@@ -18,5 +18,7 @@ struct DecodeResult {
 // at the end stays unconsumed; with inputComplete true nothing more came in
 // time and whatever is left is decided now (a lone ESC is the Esc key).
 // `utf8` tells how characters are encoded: UTF-8, or else one byte each
-// (Latin-1). Characters that code page 437 lacks are dropped.
+// (Latin-1). The Croatian letters with diacritics come as their plain letters
+// (TypedCharacterToCp437); any other character that code page 437 lacks is
+// refused: its bytes are used up whole and give no key.
 DecodeResult DecodeKeys(std::string_view raw, bool inputComplete, bool utf8);

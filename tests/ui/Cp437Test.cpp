@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,18 @@ TEST(Cp437, CharactersWithoutAByte) {
   EXPECT_EQ(UnicodeToCp437(U'€'), -1);
   EXPECT_EQ(UnicodeToCp437(0x85), -1);  // a C1 control, not the PC's 0x85
   EXPECT_EQ(UnicodeToCp437(U'β'), 225);  // drawn like the sharp s
+}
+
+TEST(Cp437, TypedCroatianLettersBecomeThePlainLetters) {
+  const std::pair<char32_t, int> cases[] = {
+      {U'č', 'c'}, {U'ć', 'c'}, {U'š', 's'}, {U'ž', 'z'}, {U'đ', 'd'},
+      {U'Č', 'C'}, {U'Ć', 'C'}, {U'Š', 'S'}, {U'Ž', 'Z'}, {U'Đ', 'D'},
+      // Characters the code page has are typed as themselves.
+      {U'c', 'c'}, {U'ä', 132}, {U'É', 144}, {U'β', 225},
+      // Other letters with diacritics are refused, not guessed at.
+      {U'ł', -1}, {U'ő', -1}, {U'€', -1}, {0x030C, -1},
+  };
+  for (auto [typed, byte] : cases) EXPECT_EQ(TypedCharacterToCp437(typed), byte) << static_cast<uint32_t>(typed);
 }
 
 }  // namespace

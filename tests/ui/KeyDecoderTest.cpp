@@ -104,7 +104,11 @@ TEST(KeyDecoder, DeliversPcKeyBytes) {
       // Characters.
       {"a with diaeresis", {"\xc3\xa4"}, false, {132}},
       {"black square", {"\xe2\x96\xa0"}, false, {254}},
-      {"c with caron has no byte", {"a\xc4\x8d" "b"}, false, {'a', 'b'}},
+      {"Croatian letters as the program spells them", {"Marko \u010Ca\u010Di\u0107"}, false,
+       {'M', 'a', 'r', 'k', 'o', ' ', 'C', 'a', 'c', 'i', 'c'}},
+      {"Croatian capitals", {"\u0106\u0160\u017D\u0110"}, false, {'C', 'S', 'Z', 'D'}},
+      {"a character without a byte is refused whole", {"a\u20AC" "b\U0001F600" "c"}, false, {'a', 'b', 'c'}},
+      {"a combining caron is refused, its letter kept", {"c\u030C"}, false, {'c'}},
       {"smiling face would read as Ctrl+A", {"\xe2\x98\xba"}, false, {}},
       {"UTF-8 split", {"\xc3", "\xa4"}, false, {132}},
       {"UTF-8 cut off, still waiting", {"a\xe2\x96"}, false, {'a'}, 2},

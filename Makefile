@@ -28,3 +28,19 @@ bench: build
 
 clean:
 	rm -rf build build-sanitize
+
+# Installing: the program, its man page, bash completion and README under
+# PREFIX; build/install_manifest.txt lists every file put there, and
+# `make uninstall` removes exactly those. `make package` builds the Debian
+# package build/tizo_VERSION_ARCH.deb.
+.PHONY: install uninstall package
+PREFIX ?= /usr/local
+
+install: program
+	cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	cmake --build build --target uninstall
+
+package: program
+	cd build && cpack -G DEB

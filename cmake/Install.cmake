@@ -1,0 +1,45 @@
+# What `cmake --install`, `make install` and the Debian package put on a
+# machine: the program, its man page, its bash completion and the README.
+# Nothing of the tests, benchmarks or tools is installed.
+include(GNUInstallDirs)
+
+# The man page carries the one version number of the project.
+configure_file(${CMAKE_SOURCE_DIR}/doc/tizo.1.in ${CMAKE_BINARY_DIR}/doc/tizo.1 @ONLY)
+
+install(TARGETS tizo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tizo)
+install(FILES ${CMAKE_BINARY_DIR}/doc/tizo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tizo)
+install(FILES ${CMAKE_SOURCE_DIR}/completion/tizo.bash
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+        RENAME tizo COMPONENT tizo)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tizo)
+
+# `cmake --build BUILD --target uninstall` removes exactly the files that the
+# last install listed in BUILD/install_manifest.txt.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+  COMMENT "Removing the installed files of Tizo")
+
+# The Debian package: tizo_VERSION_ARCH.deb, its dependencies read from the
+# shared libraries the binary really links (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tizo)
+set(CPACK_PACKAGE_VENDOR "Tizo")
+set(CPACK_PACKAGE_CONTACT "Tizo developers <tizo@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps and analyses 6/45 and 7/39 lottery draws")
+# One string: a semicolon would split it into a list.
+set(CPACK_PACKAGE_DESCRIPTION "Tizo keeps the draws of the 6/45 and 7/39 number lotteries as small text
+files and shows the span statistic, the mutual gaps and the combination
+test in a full-screen 80 x 25 terminal program. Its command line imports,
+exports, checks and counts the same store.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
+# Only the product's component, whatever else a later install() may add.
+set(CPACK_COMPONENTS_ALL tizo)
+set(CPACK_DEB_COMPONENT_INSTALL OFF)
+include(CPack)

@@ -1,0 +1,99 @@
+# bash completion for tizo: subcommands, their options, the values of
+# --game and --format, and file names where a file is wanted.
+
+_tizo_options() {
+  case $1 in
+    import) echo "--game --columns --reverse --append --dry-run --help" ;;
+    export) echo "--game --format --output --help" ;;
+    stats) echo "--game --format --help${2:+ --show-draws}" ;;
+    remove) echo "--game --last --help" ;;
+    check) echo "--repair --help" ;;
+    *) echo "--data --help --version" ;;
+  esac
+}
+
+_tizo_formats() {
+  case $1 in
+    export) echo "csv json" ;;
+    *) echo "table csv json" ;;
+  esac
+}
+
+_tizo() {
+  local cur prev command="" statistic="" i word
+  COMPREPLY=()
+  cur=${COMP_WORDS[COMP_CWORD]}
+  prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # --game=6/45 arrives as "--game" "=" "6/45".
+  if [[ $cur == = ]]; then
+    cur=""
+  elif [[ $prev == = ]] && ((COMP_CWORD >= 2)); then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
+
+  # The subcommand (and the statistic) typed so far, past --data DIR.
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    case $word in
+      --data | --game | --columns | --format | --output | --last)
+        [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
+        ((i++))
+        ;;
+      -* | =) ;;
+      *)
+        if [[ -z $command ]]; then
+          command=$word
+        elif [[ $command == stats && -z $statistic ]]; then
+          statistic=$word
+        fi
+        ;;
+    esac
+  done
+
+  case $prev in
+    --data)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --output)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return
+      ;;
+    --game)
+      mapfile -t COMPREPLY < <(compgen -W "6/45 7/39" -- "$cur")
+      return
+      ;;
+    --format)
+      mapfile -t COMPREPLY < <(compgen -W "$(_tizo_formats "$command")" -- "$cur")
+      return
+      ;;
+    --columns | --last) return ;;
+  esac
+
+  if [[ $cur == -* ]]; then
+    local combination=""
+    [[ $statistic == combination ]] && combination=1
+    mapfile -t COMPREPLY < <(compgen -W "$(_tizo_options "$command" "$combination")" -- "$cur")
+    return
+  fi
+
+  case $command in
+    "")
+      mapfile -t COMPREPLY < <(compgen -W "import export stats remove check" -- "$cur")
+      ;;
+    import)
+      # The history file, or - for standard input.
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      ;;
+    stats)
+      if [[ -z $statistic ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "span gaps frequency combination" -- "$cur")
+      fi
+      ;;
+  esac
+}
+
+complete -F _tizo tizo

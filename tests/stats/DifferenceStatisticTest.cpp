@@ -265,7 +265,7 @@ TEST_F(DifferenceStatisticTest, DamagedDrawFilesCountOnlyDifferencesInRange) {
       {"descending", "41\r\n33\r\n20\r\n12\r\n7\r\n3\r\n", {}, {}},
       {"repeated", "7\r\n7\r\n7\r\n7\r\n7\r\n7\r\n", {}, {}},
       {"long line",
-       "3" + std::string(100000, ' ') + "\r\n7\r\n12\r\n20\r\n33\r\n41\r\n",
+       std::string("3").append(100000, ' ') + "\r\n7\r\n12\r\n20\r\n33\r\n41\r\n",
        {{38, {1, 100}}},
        {{4, {1, 100}}, {5, {1, 100}}, {8, {2, 200}}, {13, {1, 100}}}},
       {"one long number", std::string(100000, '9'), {}, {}},

@@ -1,6 +1,12 @@
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "app/Desktop.h"
 #include "app/Menu.h"
 #include "app/ProgramState.h"
+#include "support/ScopedHome.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
 
@@ -192,19 +198,63 @@ TEST(DiskLineTest, BlanksFillTheLineTo80Characters) {
   EXPECT_EQ(DiskLineText("/", -1), "Disk/direktorij: /" + std::string(42, ' ') + "Slobodnost: -1 bytes");
 }
 
-TEST(DiskLineTest, ALongPathRunsOnToRow23WithOneBlank) {
-  const std::string directory = "/" + std::string(40, 'd');
-  const std::string line = DiskLineText(directory, 1234);
-  EXPECT_EQ(line, "Disk/direktorij: " + directory + " Slobodnost: 1234 bytes");
-  EXPECT_GT(line.size(), 80u);
+TEST(DiskLineTest, APathTooLongForTheRowKeepsItsEndAndTheLineEndsAtColumn80) {
+  const struct {
+    std::string directory;
+    int64_t freeBytes;
+    std::string shown;  // the directory as the line shows it
+  } cases[] = {
+      {"/" + std::string(39, 'd'), 1234, "/" + std::string(39, 'd')},  // 44 together: one blank
+      {"/" + std::string(40, 'd'), 1234, "..." + std::string(37, 'd')},
+      {"/home/marko.markovic/.local/share/tizo", 123456789012, "...ko.markovic/.local/share/tizo"},
+      {"/" + std::string(300, 'd') + "/kraj", -1, "..." + std::string(34, 'd') + "/kraj"},
+      {"/" + std::string(300, 'd'), INT64_MIN, "..." + std::string(21, 'd')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directory);
+    const std::string line = DiskLineText(c.directory, c.freeBytes);
+    EXPECT_EQ(line, "Disk/direktorij: " + c.shown + " Slobodnost: " + std::to_string(c.freeBytes) + " bytes");
+    EXPECT_EQ(line.size(), 80u);
+  }
 }
 
-TEST(DiskLineTest, APathThatWouldReachRow25IsShortenedFromTheLeft) {
-  const std::string directory = "/" + std::string(300, 'd') + "/end";
-  const std::string line = DiskLineText(directory, 1234);
-  EXPECT_EQ(line.size(), 240u);  // up to column 80 of row 24
-  EXPECT_EQ(line.substr(17, 3), "...");
-  EXPECT_NE(line.find("/end Slobodnost: 1234 bytes"), std::string::npos);
+TEST(DiskLineTest, TheHomeDirectoryIsShownAsTilde) {
+  const struct {
+    const char* directory;
+    const char* home;
+    const char* shown;
+  } cases[] = {
+      {"/home/ana/.local/share/tizo", "/home/ana", "~/.local/share/tizo"},
+      {"/home/ana", "/home/ana", "~"},
+      {"/home/ana/kola", "/home/ana/", "~/kola"},
+      {"/home/anabela/kola", "/home/ana", "/home/anabela/kola"},  // not a whole component
+      {"/srv/home/ana", "/home/ana", "/srv/home/ana"},
+      {"/tmp/kola", "", "/tmp/kola"},
+      {"/tmp/kola", "/", "/tmp/kola"},
+      {"/tmp/kola", "tmp", "/tmp/kola"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithHomeAsTilde(c.directory, c.home), c.shown) << c.directory << " " << c.home;
+}
+
+TEST_F(MenuTest, TheDiskLineShowsHomeAsTildeAndLeavesTheStatusLineWhole) {
+  const ScopedHome home(directory.string());
+  const std::pair<std::string, std::string> cases[] = {
+      {".local/share/tizo", "Disk/direktorij: ~/.local/share/tizo "},
+      {".local/share/tizo/kola-iz-prijasnjih-godina/arhiva", "Disk/direktorij: ..."},
+  };
+  for (const auto& [below, start] : cases) {
+    SCOPED_TRACE(below);
+    std::filesystem::create_directories(directory / below);
+    std::filesystem::current_path(directory / below);
+    EXPECT_EQ(Run([] { DrawDesktop(); }), std::nullopt);
+    const std::string line = RowText(22);
+    EXPECT_EQ(line.substr(0, start.size()), start);
+    EXPECT_NE(line.find(below.substr(below.size() - 12) + " "), std::string::npos) << line;
+    EXPECT_EQ(line.substr(74), " bytes");
+    EXPECT_EQ(RowText(23, 1, 26), std::string(26, ' '));
+    EXPECT_EQ(At(1, 23).attr, 0x40);
+    EXPECT_EQ(RowText(23, 27, 25), kCreditLine);
+  }
 }
 
 }  // namespace

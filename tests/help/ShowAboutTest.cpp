@@ -59,12 +59,18 @@ TEST_F(ShowAboutTest, AnEmptyNameBecomesNeimenovanAndReachesHelpAndTheFile) {
   EXPECT_EQ(ReadFile("tizo.ini"), "Neimenovan\r\noff\r\n\r\n");
 }
 
-TEST_F(ShowAboutTest, ALongNameRunsOverTheFrameAndShadow) {
-  UserName = std::string(31, 'n');
+TEST_F(ShowAboutTest, ALongNameIsCutAtTheFrameAndKeptWhole) {
+  const std::string name = "Ivan Markovic-Petrovic iz Zadra";  // the longest the field takes
+  ASSERT_EQ(name.size(), 31u);
+  UserName = name;
   terminal.Press(kKeyEnter);
   RunAbout("               Tizo v1.0");
-  EXPECT_EQ(RowText(12, 21, 41), "Korisnik: " + UserName);
-  EXPECT_EQ(At(61, 12).attr, 0x1F);
+  EXPECT_EQ(RowText(12, 21, 39), "Korisnik: " + name.substr(0, 29));
+  EXPECT_EQ(At(60, 12).ch, 0xBA);
+  EXPECT_EQ(At(60, 12).attr, 0x1E);
+  EXPECT_EQ(At(61, 12).ch, 0xDB);
+  EXPECT_EQ(At(61, 12).attr, 0x00);
+  EXPECT_EQ(UserName, name);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/ProgramState.h"
 #include "help/Help.h"
 #include "settings/Settings.h"
+#include "support/ScopedHome.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
 #include "ui/System.h"
@@ -110,6 +111,7 @@ TEST_F(ShowHelpTest, PagesTwoToFourHoldTheirTexts) {
 }
 
 TEST_F(ShowHelpTest, PageOneShowsTheLiveFacts) {
+  const ScopedHome home(directory.parent_path().string());
   UserName = "Ana Anic";
   terminal.Press(kKeyEsc);
   RunHelp();
@@ -132,7 +134,7 @@ TEST_F(ShowHelpTest, PageOneShowsTheLiveFacts) {
   EXPECT_EQ(Padded(row15.substr(0, sizePart.size() + digits) + " kB"), row15);
   EXPECT_NEAR(static_cast<double>(shownFree), static_cast<double>(FreeBytes() / 1028),
               static_cast<double>(FreeBytes() / 1028) / 100 + 1);
-  EXPECT_EQ(RowText(16, 7, 67), Padded(" Trenutacni direktorij: " + CurrentDirectory()));
+  EXPECT_EQ(RowText(16, 7, 67), Padded(" Trenutacni direktorij: ~/" + directory.filename().string()));
   const SystemVersionNumber version = SystemVersion();
   EXPECT_EQ(RowText(17, 7, 67),
             Padded(" Verzija DOSa: " + std::to_string(version.major) + "." + std::to_string(version.minor)));

@@ -1,0 +1,571 @@
+#include "core/HistoryImport.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Counting.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kEndOfText = '\x1A';
+constexpr int64_t kHugeNumber = 1'000'000'000'000'000'000;
+constexpr int kMostColumn = 9999;
+constexpr size_t kMostShownField = 24;
+constexpr std::string_view kColumnsHint = " (choose the columns with --columns)";
+
+// ---- Lines -------------------------------------------------------------
+
+// The line starting at pos; moves pos past its end. CR LF and CR CR LF
+// are one line end each, so a spreadsheet's CR CR LF adds no empty line.
+std::string_view NextLine(std::string_view text, size_t& pos) {
+  const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+  std::string_view line = text.substr(pos, end - pos);
+  pos = end;
+  if (pos < text.size() && text[pos] == '\r') {
+    if (text.substr(pos, 3) == "\r\r\n") pos += 2;
+    else if (text.substr(pos, 2) == "\r\n") ++pos;
+  }
+  if (pos < text.size()) ++pos;
+  return line;
+}
+
+// The 1-based line holding the byte at offset.
+int LineAt(std::string_view text, size_t offset) {
+  int line = 1;
+  for (size_t pos = 0; pos < text.size();) {
+    NextLine(text, pos);
+    if (pos > offset) break;
+    ++line;
+  }
+  return line;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool HoldsLetter(std::string_view line) { return std::any_of(line.begin(), line.end(), IsLetter); }
+
+// ---- Fields ------------------------------------------------------------
+
+enum class Delimiter { Tab, Semicolon, Comma, Blanks };
+
+// A tab in the first data line means a tab-separated file whatever else
+// the line holds; a semicolon beats a comma because semicolon files use
+// the comma as the decimal mark. Quoted text does not count. A line with
+// none of the three is split at runs of blanks.
+Delimiter ChooseDelimiter(std::string_view line) {
+  bool quoted = false, tab = false, semicolon = false, comma = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    tab = tab || c == '\t';
+    semicolon = semicolon || c == ';';
+    comma = comma || c == ',';
+  }
+  if (tab) return Delimiter::Tab;
+  if (semicolon) return Delimiter::Semicolon;
+  if (comma) return Delimiter::Comma;
+  return Delimiter::Blanks;
+}
+
+bool IsBlank(char c, Delimiter delimiter) { return IsSpace(c) && !(c == '\t' && delimiter == Delimiter::Tab); }
+
+bool IsSeparator(char c, Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Tab: return c == '\t';
+    case Delimiter::Semicolon: return c == ';';
+    case Delimiter::Comma: return c == ',';
+    case Delimiter::Blanks: return IsSpace(c);
+  }
+  return false;
+}
+
+// Appends the text of a quoted field ("" is a quote) from just after its
+// opening quote; false when the line ends before the closing quote.
+bool ReadQuoted(std::string_view line, size_t& pos, std::string& field) {
+  while (pos < line.size()) {
+    const char c = line[pos++];
+    if (c != '"') {
+      field += c;
+    } else if (pos < line.size() && line[pos] == '"') {
+      field += '"';
+      ++pos;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Splits a data line into trimmed, unquoted fields. Returns the 1-based
+// number of a field whose quote is not closed, or 0.
+size_t SplitFields(std::string_view line, Delimiter delimiter, std::vector<std::string>& fields) {
+  fields.clear();
+  size_t pos = 0;
+  while (true) {
+    while (pos < line.size() && IsBlank(line[pos], delimiter)) ++pos;
+    if (delimiter == Delimiter::Blanks && pos == line.size()) break;
+    std::string& field = fields.emplace_back();
+    if (pos < line.size() && line[pos] == '"') {
+      ++pos;
+      if (!ReadQuoted(line, pos, field)) return fields.size();
+    }
+    const size_t start = pos;
+    while (pos < line.size() && !IsSeparator(line[pos], delimiter)) ++pos;
+    std::string_view rest = line.substr(start, pos - start);
+    while (!rest.empty() && IsBlank(rest.back(), delimiter)) rest.remove_suffix(1);
+    field += rest;
+    if (pos == line.size()) break;
+    ++pos;
+  }
+  return 0;
+}
+
+// ---- Values ------------------------------------------------------------
+
+// Digits, or digits and a spreadsheet's ".0"/".00" (",0" in semicolon
+// files): the whole number, saturated far beyond any lottery number.
+std::optional<int64_t> ReadWholeNumber(std::string_view field) {
+  size_t digits = 0;
+  int64_t value = 0;
+  for (; digits < field.size() && IsDigit(field[digits]); ++digits) {
+    value = std::min(value * 10 + (field[digits] - '0'), kHugeNumber);
+  }
+  if (digits == 0) return std::nullopt;
+  std::string_view fraction = field.substr(digits);
+  if (!fraction.empty()) {
+    if (fraction.size() < 2 || (fraction[0] != '.' && fraction[0] != ',')) return std::nullopt;
+    if (fraction.find_first_not_of('0', 1) != std::string_view::npos) return std::nullopt;
+  }
+  return value;
+}
+
+// Reads 1 to maxDigits digits at pos.
+bool ReadDigits(std::string_view text, size_t& pos, size_t maxDigits, int& value) {
+  const size_t start = pos;
+  value = 0;
+  while (pos < text.size() && IsDigit(text[pos]) && pos - start < maxDigits) value = value * 10 + (text[pos++] - '0');
+  return pos > start && (pos == text.size() || !IsDigit(text[pos]));
+}
+
+bool SkipChar(std::string_view text, size_t& pos, char c) {
+  if (pos >= text.size() || text[pos] != c) return false;
+  ++pos;
+  return true;
+}
+
+bool IsValidDate(int year, int month, int day) {
+  constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[static_cast<size_t>(month - 1)]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day < 29 || leap;
+}
+
+// YYYY-MM-DD, D.M.YYYY (a trailing dot and blanks after the dots allowed)
+// or D/M/YYYY, as YYYYMMDD; 0 when the field is no valid date.
+int ReadDate(std::string_view field) {
+  size_t pos = 0;
+  int year = 0, month = 0, day = 0;
+  int first = 0;
+  if (!ReadDigits(field, pos, 4, first)) return 0;
+  if (pos == 4) {
+    year = first;
+    if (!SkipChar(field, pos, '-') || !ReadDigits(field, pos, 2, month) || !SkipChar(field, pos, '-') ||
+        !ReadDigits(field, pos, 2, day) || pos != field.size()) {
+      return 0;
+    }
+  } else {
+    day = first;
+    if (pos > 2 || pos >= field.size() || (field[pos] != '.' && field[pos] != '/')) return 0;
+    const char separator = field[pos++];
+    auto skipBlanks = [&] {
+      while (separator == '.' && pos < field.size() && field[pos] == ' ') ++pos;
+    };
+    skipBlanks();
+    if (!ReadDigits(field, pos, 2, month) || !SkipChar(field, pos, separator)) return 0;
+    skipBlanks();
+    const size_t yearStart = pos;
+    if (!ReadDigits(field, pos, 4, year) || pos - yearStart != 4) return 0;
+    if (separator == '.') SkipChar(field, pos, '.');
+    if (pos != field.size()) return 0;
+  }
+  return IsValidDate(year, month, day) ? year * 10000 + month * 100 + day : 0;
+}
+
+// Text from the file as a message shows it: cut short on a character
+// boundary, with control characters as '?'.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (char c : text.substr(0, kMostShownField)) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
+  if (text.size() > kMostShownField) {
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+    shown += "...";
+  }
+  return shown;
+}
+
+std::string ShownField(std::string_view field) { return '"' + Shown(field) + '"'; }
+
+std::string Plural(size_t count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// ---- Draws -------------------------------------------------------------
+
+struct Collector {
+  const GameRules& rules;
+  ParsedHistory& history;
+
+  void Fault(int line, std::string reason) { history.faults.push_back({line, std::move(reason)}); }
+
+  // Checks the range and the repeats of a draw's numbers; returns the draw,
+  // ascending, when they are sound. Sorts values.
+  std::optional<DrawNumberList> Check(std::span<int64_t> values, int line) {
+    std::array<bool, kMostHighestNumber + 1> seen{};
+    bool sound = true;
+    for (int64_t value : values) {
+      if (value < 1 || value > rules.HighestNumber) {
+        Fault(line, "number " + std::to_string(value) + " is out of range 1-" + std::to_string(rules.HighestNumber));
+        sound = false;
+      } else if (std::exchange(seen[static_cast<size_t>(value)], true)) {
+        Fault(line, "number " + std::to_string(value) + " appears twice");
+        sound = false;
+      }
+    }
+    if (!sound) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    DrawNumberList numbers{};
+    for (size_t i = 0; i < values.size(); ++i) numbers[i + 1] = static_cast<int16_t>(values[i]);
+    return numbers;
+  }
+};
+
+// The game as our export names it: "6/45", "7/39".
+std::string GameName(const GameRules& rules) {
+  return std::to_string(rules.NumbersPerDraw) + "/" + std::to_string(rules.HighestNumber);
+}
+
+// ---- Delimited text ----------------------------------------------------
+
+struct TextReader {
+  Collector& collector;
+  const ImportOptions& options;
+  std::vector<int> columns;  // the chosen fields, or empty for every whole number
+  std::optional<Delimiter> delimiter;
+  std::vector<std::string> fields;
+  std::vector<int64_t> values;
+  std::vector<std::pair<int, ParsedDraw>> datedDraws;  // date (0 = none) and draw
+  bool allDated = true;
+
+  const GameRules& Rules() const { return collector.rules; }
+  size_t Count() const { return static_cast<size_t>(Rules().NumbersPerDraw); }
+
+  // Export names the number columns n1..nK; a header that names some but
+  // not exactly those belongs to another game or layout. False after a
+  // fault that would repeat on every line.
+  bool TakeHeader(std::string_view header, int line) {
+    if (!options.columns.empty()) return true;
+    SplitFields(header, *delimiter, fields);
+    std::vector<int> named(Count(), 0);
+    bool namesNumbers = false, fits = true;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const std::string& name = fields[f];
+      if (name.size() < 2 || (name[0] != 'n' && name[0] != 'N')) continue;
+      if (name.find_first_not_of("0123456789", 1) != std::string::npos) continue;
+      namesNumbers = true;
+      const int64_t number = *ReadWholeNumber(std::string_view(name).substr(1));
+      const auto index = static_cast<size_t>(number - 1);
+      if (number < 1 || index >= named.size() || named[index] != 0) fits = false;
+      else named[index] = static_cast<int>(f + 1);
+    }
+    if (!namesNumbers) return true;
+    if (!fits || std::find(named.begin(), named.end(), 0) != named.end()) {
+      collector.Fault(line, "the header's number columns are not n1 to n" + std::to_string(Count()) +
+                                std::string(kColumnsHint));
+      return false;
+    }
+    columns = std::move(named);
+    return true;
+  }
+
+  // The numbers of the chosen columns into values; false after a fault.
+  bool ChosenNumbers(int line) {
+    values.clear();
+    for (int column : columns) {
+      const auto index = static_cast<size_t>(column - 1);
+      if (column < 1 || index >= fields.size()) {
+        collector.Fault(line, "there is no field " + std::to_string(column) + " (the line has " +
+                                  Plural(fields.size(), "field") + ")");
+        return false;
+      }
+      const auto value = ReadWholeNumber(fields[index]);
+      if (!value) {
+        collector.Fault(line, "field " + std::to_string(column) + " " + ShownField(fields[index]) + " is not a number");
+        return false;
+      }
+      values.push_back(*value);
+    }
+    return true;
+  }
+
+  // Every whole-number field, which must be exactly the draw's numbers.
+  bool AllNumbers(int line) {
+    values.clear();
+    for (const std::string& field : fields) {
+      if (const auto value = ReadWholeNumber(field)) values.push_back(*value);
+    }
+    if (values.size() == Count()) return true;
+    std::string reason = "found " + Plural(values.size(), "whole number") + ", expected " + std::to_string(Count());
+    if (values.size() > Count()) reason += " (a draw number or a bonus number? choose the columns with --columns)";
+    collector.Fault(line, std::move(reason));
+    return false;
+  }
+
+  void ReadDataLine(std::string_view text, int line) {
+    ++collector.history.dataLines;
+    if (const size_t open = SplitFields(text, *delimiter, fields)) {
+      collector.Fault(line, "field " + std::to_string(open) + " has no closing quote");
+      allDated = false;
+      return;
+    }
+    int date = 0;
+    for (size_t f = 0; f < fields.size() && date == 0; ++f) date = ReadDate(fields[f]);
+    allDated = allDated && date != 0;
+    if (!(columns.empty() ? AllNumbers(line) : ChosenNumbers(line))) return;
+    if (const auto numbers = collector.Check(values, line)) datedDraws.push_back({date, {*numbers, line}});
+  }
+
+  // Dates on every line put the draws in date order (same dates keep their
+  // file order); otherwise the file order counts, newest first when asked.
+  void PutInOrder() {
+    if (allDated) {
+      std::stable_sort(datedDraws.begin(), datedDraws.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else if (options.reverse) {
+      std::reverse(datedDraws.begin(), datedDraws.end());
+    }
+    collector.history.draws.reserve(datedDraws.size());
+    for (auto& dated : datedDraws) collector.history.draws.push_back(dated.second);
+  }
+};
+
+void ReadDelimitedText(std::string_view text, Collector& collector, const ImportOptions& options) {
+  TextReader reader{collector, options, options.columns, std::nullopt, {}, {}, {}, true};
+  std::optional<std::pair<std::string_view, int>> header;
+  bool headerPossible = true;
+  int line = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const std::string_view content = Trim(NextLine(text, pos));
+    ++line;
+    if (content.empty() || content.front() == '#') continue;
+    if (std::exchange(headerPossible, false) && HoldsLetter(content)) {
+      header = {content, line};
+      continue;
+    }
+    if (!reader.delimiter) {
+      reader.delimiter = ChooseDelimiter(content);
+      if (header && !reader.TakeHeader(header->first, header->second)) return;
+    }
+    reader.ReadDataLine(content, line);
+  }
+  reader.PutInOrder();
+}
+
+// ---- JSON --------------------------------------------------------------
+
+// Where the parts of our export stand: the line of "game" and of each
+// entry of "draws". nlohmann keeps no positions, so a second pass over the
+// (already valid) text finds them.
+struct JsonLines {
+  int game = 1;
+  std::vector<int> draws;
+};
+
+JsonLines FindJsonLines(std::string_view text) {
+  JsonLines lines;
+  int line = 1, depth = 0;
+  std::string_view lastString;
+  bool inDraws = false, expectEntry = false;
+  for (size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    const bool entryStart = inDraws && depth == 2 && expectEntry && !IsSpace(c) && c != '\n';
+    if (entryStart && c != ']') {
+      lines.draws.push_back(line);
+      expectEntry = false;
+    }
+    if (c == '\n' || (c == '\r' && text.substr(pos + 1, 1) != "\n" && text.substr(pos + 1, 2) != "\r\n")) {
+      ++line;
+    } else if (c == '"') {
+      const size_t start = ++pos;
+      for (; pos < text.size() && text[pos] != '"'; ++pos) pos += text[pos] == '\\' ? 1 : 0;
+      lastString = text.substr(start, pos - start);
+      if (depth == 1 && lastString == "game") lines.game = line;
+    } else if (c == '{' || c == '[') {
+      if (c == '[' && depth == 1 && lastString == "draws") {
+        inDraws = expectEntry = true;
+        lines.draws.clear();
+      }
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (--depth == 1) inDraws = false;
+    } else if (c == ',' && inDraws && depth == 2) {
+      expectEntry = true;
+    }
+  }
+  return lines;
+}
+
+// A whole number of JSON, saturated like the text's; nullopt otherwise.
+std::optional<int64_t> JsonWholeNumber(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), kHugeNumber));
+  if (value.is_number_integer()) return value.get<int64_t>();
+  return std::nullopt;
+}
+
+// The "draw" field is informative, but it must count 1, 2, 3...: a gap or
+// a swap means a hand-edited or merged file, and the array order is what
+// gets stored.
+void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collector& collector) {
+  const auto numbers = entry.is_object() ? entry.find("numbers") : entry.end();
+  if (!entry.is_object() || numbers == entry.end() || !numbers->is_array()) {
+    collector.Fault(line, "entry " + std::to_string(index + 1) + " has no \"numbers\" list");
+    return;
+  }
+  if (const auto draw = entry.find("draw"); draw != entry.end()) {
+    const auto value = JsonWholeNumber(*draw);
+    if (!value || *value != static_cast<int64_t>(index + 1)) {
+      collector.Fault(line, "\"draw\" is " + Shown(draw->dump()) + ", expected " + std::to_string(index + 1) +
+                                " (the draws are numbered 1, 2, 3... in order)");
+      return;
+    }
+  }
+  std::vector<int64_t> values;
+  for (const auto& number : *numbers) {
+    const auto value = JsonWholeNumber(number);
+    if (!value) {
+      collector.Fault(line, "number " + Shown(number.dump()) + " is not a whole number");
+      return;
+    }
+    values.push_back(*value);
+  }
+  const auto count = static_cast<size_t>(collector.rules.NumbersPerDraw);
+  if (values.size() != count) {
+    collector.Fault(line, "found " + Plural(values.size(), "number") + ", expected " + std::to_string(count));
+    return;
+  }
+  if (const auto checked = collector.Check(values, line)) collector.history.draws.push_back({*checked, line});
+}
+
+// nlohmann counts the bytes read up to the fault; an unexpected end counts
+// for the last line that holds anything.
+int ErrorLine(std::string_view text, size_t bytesRead) {
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  if (last == std::string_view::npos) return 1;
+  return LineAt(text, std::min(bytesRead > 0 ? bytesRead - 1 : 0, last));
+}
+
+// "[json.exception.parse_error.101] parse error at line 3, column 5: what"
+// without the part our line number already says.
+std::string ErrorReason(std::string_view message) {
+  const size_t column = message.find("column ");
+  const size_t colon = message.find(": ", column == std::string_view::npos ? 0 : column);
+  return std::string(colon == std::string_view::npos ? message : message.substr(colon + 2));
+}
+
+void ReadJson(std::string_view text, Collector& collector) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& error) {
+    collector.Fault(ErrorLine(text, error.byte), "the JSON does not read: " + ErrorReason(error.what()));
+    return;
+  }
+  const JsonLines lines = FindJsonLines(text);
+  const auto game = document.find("game");
+  if (game == document.end()) {
+    collector.Fault(lines.game, "the JSON names no game (expected \"game\": \"" + GameName(collector.rules) + "\")");
+    return;
+  }
+  if (!game->is_string() || game->get<std::string>() != GameName(collector.rules)) {
+    collector.Fault(lines.game, "the file holds game " + Shown(game->dump()) + ", not " + GameName(collector.rules));
+    return;
+  }
+  const auto draws = document.find("draws");
+  if (draws == document.end() || !draws->is_array()) {
+    collector.Fault(1, "the JSON has no \"draws\" list");
+    return;
+  }
+  collector.history.dataLines = static_cast<int>(draws->size());
+  for (size_t i = 0; i < draws->size(); ++i) {
+    const int line = i < lines.draws.size() ? lines.draws[i] : 1;
+    ReadJsonEntry((*draws)[i], i, line, collector);
+  }
+}
+
+bool LooksLikeJson(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '{';
+}
+
+// ---- Column lists ------------------------------------------------------
+
+std::optional<int> ReadColumn(std::string_view text) {
+  text = Trim(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < 1 || value > kMostColumn) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+ParsedHistory ParseHistory(std::string_view text, const GameRules& rules, const ImportOptions& options) {
+  ParsedHistory history;
+  Collector collector{rules, history};
+  if (!options.columns.empty() && options.columns.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
+    collector.Fault(0, "--columns names " + Plural(options.columns.size(), "field") + ", expected " +
+                           std::to_string(rules.NumbersPerDraw));
+    return history;
+  }
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  text = text.substr(0, text.find(kEndOfText));
+  if (LooksLikeJson(text)) ReadJson(text, collector);
+  else ReadDelimitedText(text, collector, options);
+  return history;
+}
+
+std::optional<std::vector<int>> ParseColumnList(std::string_view text) {
+  std::vector<int> columns;
+  std::vector<bool> named(kMostColumn + 1, false);
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const size_t dash = item.find('-');
+    const auto first = ReadColumn(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ReadColumn(item.substr(dash + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    for (int column = *first; column <= *last; ++column) {
+      if (named[static_cast<size_t>(column)]) return std::nullopt;
+      named[static_cast<size_t>(column)] = true;
+      columns.push_back(column);
+    }
+    if (comma == std::string_view::npos) return columns;
+    text.remove_prefix(comma + 1);
+  }
+}

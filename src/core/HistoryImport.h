@@ -1,0 +1,57 @@
+#pragma once
+// Reading a history of draws from a file someone else wrote: a spreadsheet
+// export, a lottery's archive, or our own export read back. Pure: text in,
+// draws and faults out; the caller decides what to store.
+//
+// Text: ASCII or UTF-8, a byte-order mark skipped, lines ending LF, CR LF,
+// CR CR LF (spreadsheets) or a lone CR; a Ctrl-Z ends the text. Empty lines
+// and lines starting with # are skipped; the first other line is a header
+// when it holds a letter. One field delimiter per file, taken from its
+// first data line. A text whose first non-blank character is { is our JSON
+// export.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/DrawStore.h"
+#include "core/GameRules.h"
+
+struct ImportOptions {
+  // 1-based field numbers from --columns; empty = decide automatically
+  // (a header naming n1..nK chooses those). Not used for JSON.
+  std::vector<int> columns;
+  // The file lists the newest draw first. Only for files without a date on
+  // every line: dates decide the order on their own. Not used for JSON,
+  // whose array is in the order of the store.
+  bool reverse = false;
+};
+
+struct ImportFault {
+  // 1-based line of the input; 0 for a fault of the options themselves
+  // (a --columns list whose length is not the game's count of numbers).
+  int line;
+  std::string reason;  // English, lower case start, no trailing dot
+};
+
+struct ParsedDraw {
+  DrawNumberList numbers;  // ascending, positions 1..NumbersPerDraw
+  int line;                // source line, for messages
+};
+
+struct ParsedHistory {
+  std::vector<ParsedDraw> draws;    // oldest first, the order to store them in
+  std::vector<ImportFault> faults;  // every fault found, in line order
+  int dataLines = 0;                // data lines read (JSON: entries of "draws")
+};
+
+// Every data line is checked and every fault collected; a fault that
+// decides how all lines read (the JSON's game, a header's number columns
+// that do not fit the game, a wrong-length column list) is reported alone.
+ParsedHistory ParseHistory(std::string_view text, const GameRules& rules, const ImportOptions& options);
+
+// "3-8", "2,4,5,6,7,8,9" or "1,3-5", blanks allowed around items; nullopt
+// for an empty item, 0, a descending range, a field named twice, a field
+// past 9999 or anything that is not a number.
+std::optional<std::vector<int>> ParseColumnList(std::string_view text);

@@ -1,0 +1,195 @@
+#include "core/HistoryImport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Summary = std::vector<std::string>;
+
+// Draws as "line: numbers" in the order they would be stored, then the
+// faults as "line N: reason".
+Summary Summarize(const ParsedHistory& history, const GameRules& rules) {
+  Summary summary;
+  for (const ParsedDraw& draw : history.draws) {
+    std::string text = std::to_string(draw.line) + ":";
+    for (int p = 1; p <= rules.NumbersPerDraw; ++p) text += " " + std::to_string(draw.numbers[static_cast<size_t>(p)]);
+    summary.push_back(text);
+  }
+  for (const ImportFault& fault : history.faults) {
+    summary.push_back("line " + std::to_string(fault.line) + ": " + fault.reason);
+  }
+  return summary;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  Summary expected;
+  ImportOptions options = {};
+  const GameRules* rules = &Game645;
+};
+
+void Check(const Case& c) {
+  const ParsedHistory history = ParseHistory(c.text, *c.rules, c.options);
+  EXPECT_EQ(Summarize(history, *c.rules), c.expected) << c.name << ": " << testing::PrintToString(c.text);
+}
+
+const std::string kDraw = "3,12,17,25,33,41";
+const std::string kOther = "1,2,3,4,5,6";
+
+TEST(HistoryImport, LayoutsThatRead) {
+  const Case cases[] = {
+      {"comma", kDraw + "\n" + kOther + "\n", {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
+      {"semicolon, blanks, any order", "41; 3;17 ;12;33;25", {"1: 3 12 17 25 33 41"}},
+      {"tab with an empty field", "3\t12\t\t17\t25 \t33\t41\n", {"1: 3 12 17 25 33 41"}},
+      {"runs of blanks", "  3  12 17 25 33   41  \n", {"1: 3 12 17 25 33 41"}},
+      {"quotes", "\"3\",\"12\",\"17\",\"25\",\"33\",\"41\"\n\"x, \"\"y\"\"\", 1,2,3,4,5,6",
+       {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
+      {"header skipped", "Datum Brojevi\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"byte-order mark and CR LF", "\xEF\xBB\xBF" + kDraw + "\r\n" + kOther + "\r\n",
+       {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
+      {"CR CR LF is one line end, no final line end", "# export\r\r\n" + kDraw + "\r\r\n\r\r\n" + kOther,
+       {"2: 3 12 17 25 33 41", "4: 1 2 3 4 5 6"}},
+      {"comments and blank lines", "\n   \n# 1,2,3\n" + kDraw + "\n  # 9,9\n\t\n" + kOther + "\n",
+       {"4: 3 12 17 25 33 41", "7: 1 2 3 4 5 6"}},
+      {"spreadsheet 7.0 and leading zeros", "07,12.0,17.00,025,33,41", {"1: 7 12 17 25 33 41"}},
+      {"7/39", "39 2 9 14 21 30 35", {"1: 2 9 14 21 30 35 39"}, {}, &Game739},
+      {"Ctrl-Z ends the text", kDraw + "\r\n\x1A" + "garbage", {"1: 3 12 17 25 33 41"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(HistoryImport, Order) {
+  const Case cases[] = {
+      {"ISO dates, newest first", "2024-01-14," + kOther + "\n2024-01-07," + kDraw,
+       {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
+      {"D.M.YYYY with a trailing dot and without leading zeros",
+       "14.1.2024.;1;2;3;4;5;6\n7. 01. 2024.;3;12;17;25;33;41\n31.12.2023;7;8;9;10;11;12",
+       {"3: 7 8 9 10 11 12", "2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
+      {"D/M/YYYY", "14/1/2024 1 2 3 4 5 6\n7/1/2024 3 12 17 25 33 41", {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
+      {"same dates keep the file order",
+       "2024-01-07 1 2 3 4 5 6\n2024-01-14 3 12 17 25 33 41\n2024-01-07 7 8 9 10 11 12",
+       {"1: 1 2 3 4 5 6", "3: 7 8 9 10 11 12", "2: 3 12 17 25 33 41"}},
+      {"dates decide even with --reverse", "2024-01-14," + kOther + "\n2024-01-07," + kDraw,
+       {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}, {.columns = {}, .reverse = true}},
+      {"--reverse without dates", kDraw + "\n" + kOther, {"2: 1 2 3 4 5 6", "1: 3 12 17 25 33 41"},
+       {.columns = {}, .reverse = true}},
+      {"an invalid date is no date: file order", "2023-02-29," + kOther + "\n2023-02-28," + kDraw,
+       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
+      {"one undated line: file order", "2024-01-14," + kOther + "\n" + kDraw,
+       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
+      {"a leap day is a date", "2024-02-29," + kOther + "\n2024-02-28," + kDraw,
+       {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(HistoryImport, Columns) {
+  const ImportOptions range{.columns = *ParseColumnList("3-8")};
+  const ImportOptions list{.columns = *ParseColumnList("1,3-7")};
+  const Case cases[] = {
+      {"a range, other numbers ignored", "1;2024-01-07;3;12;17;25;33;41;9", {"1: 3 12 17 25 33 41"}, range},
+      {"a list", "41;0;3;12;17;25;33\n1;x;2;3;4;5;6", {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}, list},
+      {"a line lacking a column", "1;2;3;4;5;6;7;8\n1;2;3", {"1: 3 4 5 6 7 8", "line 2: there is no field 4 (the line has 3 fields)"},
+       range},
+      {"not a number, quotes undone", "1,2," + kDraw + "\n1,2,\"a\"\"b\",4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"a\"b\" is not a number"}, range},
+      {"an empty field", "1,2,,4,5,6,7,8", {"line 1: field 3 \"\" is not a number"}, range},
+      {"wrong length", kDraw, {"line 0: --columns names 5 fields, expected 6"}, {.columns = {1, 2, 3, 4, 5}}},
+      {"the export header names the columns", "draw,n1,n2,n3,n4,n5,n6\n1," + kDraw + "\n2," + kOther,
+       {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6"}},
+      {"header names in any case and place", "N6;Datum;n5;N4;n3;n2;n1;Kolo\n41;2024-01-07;33;25;17;12;3;1",
+       {"2: 3 12 17 25 33 41"}},
+      {"--columns beats the header", "draw,n1,n2,n3,n4,n5,n6\n1,2," + kDraw, {"2: 3 12 17 25 33 41"}, range},
+      {"a 7/39 export read as 6/45", "draw,n1,n2,n3,n4,n5,n6,n7\n1,1,2,3,4,5,6,7\n2,1,2,3,4,5,6,7",
+       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(HistoryImport, EveryRejectionWithItsLine) {
+  const Case cases[] = {
+      {"out of range", "1,2,3,4,5,46\n0,1,2,3,4,5",
+       {"line 1: number 46 is out of range 1-45", "line 2: number 0 is out of range 1-45"}},
+      {"out of range for 7/39", "1 2 3 4 5 6 40", {"line 1: number 40 is out of range 1-39"}, {}, &Game739},
+      {"repeated", "12,3,12,4,5,6", {"line 1: number 12 appears twice"}},
+      {"repeated with leading zeros", "12,3,012,4,5,6", {"line 1: number 12 appears twice"}},
+      {"too few", "1,2,3,4,5", {"line 1: found 5 whole numbers, expected 6"}},
+            {"too many",
+       "1,3,12,17,25,33,41\n3,12,17,25,33,41,7,8",
+       {"line 1: found 7 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)",
+        "line 2: found 8 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)"}},
+      {"a date, a negative number and 7.5 are not whole numbers", "2024-01-07,-3,7.5,1,2,3,4,5",
+       {"line 1: found 5 whole numbers, expected 6"}},
+      {"only the first letter line is a header", "Kolo\nKolo 1\n3 12 17 25 33 41", {"3: 3 12 17 25 33 41", "line 2: found 1 whole number, expected 6"}},
+      {"unclosed quote", kDraw + "\n\"1,2,3,4,5,6", {"1: 3 12 17 25 33 41", "line 2: field 1 has no closing quote"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(HistoryImport, EveryLineIsCheckedAndCounted) {
+  const ParsedHistory history =
+      ParseHistory("# kola\n" + kDraw + "\n1,2,3,4,5,99\n\n" + kOther + "\n1,1,2,3,4,99\n", Game645, {});
+  EXPECT_EQ(history.dataLines, 4);
+  EXPECT_EQ(Summarize(history, Game645),
+            (Summary{"2: 3 12 17 25 33 41", "5: 1 2 3 4 5 6", "line 3: number 99 is out of range 1-45",
+                     "line 6: number 1 appears twice", "line 6: number 99 is out of range 1-45"}));
+}
+
+TEST(HistoryImport, NothingToRead) {
+  for (const std::string text : {"", "\xEF\xBB\xBF", "# only a comment\r\n\r\n  \n", "draw,n1,n2,n3,n4,n5,n6\n"}) {
+    const ParsedHistory history = ParseHistory(text, Game645, {});
+    EXPECT_TRUE(history.draws.empty() && history.faults.empty() && history.dataLines == 0)
+        << testing::PrintToString(text);
+  }
+}
+
+TEST(HistoryImport, ExportJson) {
+  const std::string entries =
+      "  {\"draw\": 1, \"numbers\": [3, 12, 17, 25, 33, 41]},\n"
+      "  {\"draw\": 2, \"numbers\": [1, 2, 3, 4, 5, 6]}\n";
+  const Case cases[] = {
+      {"round trip", "\xEF\xBB\xBF\n {\"game\": \"6/45\", \"draws\": [\n" + entries + "]}\n",
+       {"3: 3 12 17 25 33 41", "4: 1 2 3 4 5 6"}, {.columns = {}, .reverse = true}},
+      {"7/39", "{\"game\": \"7/39\", \"draws\": [{\"draw\": 1, \"numbers\": [39, 2, 9, 14, 21, 30, 35]}]}",
+       {"1: 2 9 14 21 30 35 39"}, {}, &Game739},
+      {"no draws", "{\"game\": \"6/45\", \"draws\": []}", {}},
+      {"wrong game", "{\n\"draws\": [],\n\"game\": \"7/39\"}", {"line 3: the file holds game \"7/39\", not 6/45"}},
+      {"no game", "{\"draws\": []}", {"line 1: the JSON names no game (expected \"game\": \"6/45\")"}},
+      {"no draws list", "{\"game\": \"6/45\"}", {"line 1: the JSON has no \"draws\" list"}},
+      {"broken", "{\"game\": \"6/45\", \"draws\": [\n" + entries + ",\n  {\"draw\": 3, \"numbers\": [1,, 2]}\n]}",
+       {"line 5: the JSON does not read: syntax error while parsing value - unexpected ','; expected '[', '{', or a "
+        "literal"}},
+      {"cut short", "{\"game\": \"6/45\", \"draws\": [\n" + entries, {"line 3: the JSON does not read: syntax error "
+                                                                      "while parsing array - unexpected end of input; "
+                                                                      "expected ']'"}},
+      {"faults of the entries",
+       "{\"game\": \"6/45\", \"draws\": [\n" + entries +
+           ", {\"draw\": 4, \"numbers\": [1, 2, 3, 4, 5, 6]},\n"
+           "{\"draw\": 4, \"numbers\": [1, 2, 3, 4, 5]}, {\"draw\": 5, \"numbers\": [1, 2, 3, 4, 5, 46]},\n"
+           "{\"draw\": 6, \"numbers\": [1, \"2\", 3, 4, 5, 6]},\n"
+           "[1, 2, 3, 4, 5, 6]]}",
+       {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6",
+        "line 4: \"draw\" is 4, expected 3 (the draws are numbered 1, 2, 3... in order)",
+        "line 5: found 5 numbers, expected 6", "line 5: number 46 is out of range 1-45",
+        "line 6: number \"2\" is not a whole number", "line 7: entry 7 has no \"numbers\" list"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(HistoryImport, ColumnLists) {
+  using Columns = std::vector<int>;
+  EXPECT_EQ(ParseColumnList("3-8"), (Columns{3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(ParseColumnList("2,4,5,6,7,8,9"), (Columns{2, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(ParseColumnList(" 1 , 3 - 5"), (Columns{1, 3, 4, 5}));
+  EXPECT_EQ(ParseColumnList("7"), (Columns{7}));
+  for (const char* malformed : {"", "1,,2", "1,", "0", "0-3", "5-3", "x", "3-", "-3", "1-3-5", "1,3-5,4", "2,2",
+                                "1-99999", "+3"}) {
+    EXPECT_EQ(ParseColumnList(malformed), std::nullopt) << malformed;
+  }
+}
+
+}  // namespace

@@ -43,15 +43,21 @@ DrawRecord ReadDraw(const GameRules& rules, int16_t n) {
   return draw;
 }
 
-bool IsSoundDraw(const GameRules& rules, const DrawRecord& draw) {
-  if (!draw.opened) return false;
+bool IsSoundDraw(const GameRules& rules, const DrawRecord& draw) { return DrawFault(rules, draw).empty(); }
+
+std::string DrawFault(const GameRules& rules, const DrawRecord& draw) {
+  if (!draw.opened) return "cannot be opened";
+  const std::string range = " from 1 to " + std::to_string(rules.HighestNumber);
   int previous = 0;
   for (int p = 1; p <= rules.NumbersPerDraw; ++p) {
     const int value = draw.numbers[static_cast<size_t>(p)];
-    if (value <= previous || value > rules.HighestNumber) return false;
+    const std::string line = "line " + std::to_string(p) + ": ";
+    if (value == 0) return line + "not a number" + range;
+    if (value > rules.HighestNumber) return line + std::to_string(value) + " is not" + range;
+    if (value <= previous) return line + std::to_string(value) + " does not follow " + std::to_string(previous) + " in ascending order";
     previous = value;
   }
-  return true;
+  return "";
 }
 
 std::string DrawFileContent(const GameRules& rules, const int16_t* numbers) {

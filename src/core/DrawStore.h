@@ -43,6 +43,8 @@ DrawRecord ReadDraw(const GameRules& rules, int16_t n);
 // Whether the record holds NumbersPerDraw different ascending numbers from
 // 1 to HighestNumber, as every draw the program writes does.
 bool IsSoundDraw(const GameRules& rules, const DrawRecord& draw);
+// Why the draw is not sound, in words; "" when it is.
+std::string DrawFault(const GameRules& rules, const DrawRecord& draw);
 
 // The bytes of a draw file for numbers in positions 1 to NumbersPerDraw.
 std::string DrawFileContent(const GameRules& rules, const int16_t* numbers);

@@ -19,16 +19,10 @@ std::string CounterError(const GameRules& rules, const CounterReading& reading) 
 
 }  // namespace
 
-StoreChange AppendDraws(const GameRules& rules, const std::vector<DrawNumberList>& draws, int expectedCount,
-                        const std::function<void(size_t)>& progress) {
-  StoreWriteLock lock;
-  const CounterReading reading = ReadCounterFile(rules);
-  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading)};
+StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& reading,
+                              const std::vector<DrawNumberList>& draws, const std::function<void(size_t)>& progress) {
+  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading), {}};
   if (!change.error.empty()) return change;
-  if (expectedCount >= 0 && reading.count != expectedCount) {
-    change.error = "the store changed while the file was read; run the command again";
-    return change;
-  }
   if (static_cast<size_t>(reading.count) + draws.size() > static_cast<size_t>(kMostDraws)) {
     change.error = "the store would hold more than 32767 draws";
     return change;
@@ -57,13 +51,14 @@ StoreChange AppendDraws(const GameRules& rules, const std::vector<DrawNumberList
 StoreChange RemoveLastDraws(const GameRules& rules, int last) {
   StoreWriteLock lock;
   const CounterReading reading = ReadCounterFile(rules);
-  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading)};
+  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading), {}};
   if (!change.error.empty()) return change;
   if (last > reading.count) {
     change.error = "only " + std::to_string(reading.count) + " draws are stored";
     return change;
   }
   const int16_t kept = static_cast<int16_t>(reading.count - last);
+  for (int n = kept + 1; n <= reading.count; ++n) change.removed.push_back(ReadDraw(rules, static_cast<int16_t>(n)));
   if (!ReplaceFile(rules.CounterFileName, CounterContent(kept))) {
     change.error = std::string(rules.CounterFileName) + ": " + LastFileError();
     return change;
@@ -80,8 +75,9 @@ StoredDraws ReadStoredDraws(const GameRules& rules) {
   stored.error = CounterError(rules, stored.counter);
   for (int n = 1; n <= stored.counter.count && stored.error.empty(); ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
-    if (!IsSoundDraw(rules, draw)) {
-      stored.error = DrawFileName(rules, static_cast<int16_t>(n)) + (draw.opened ? ": not a sound draw" : ": cannot be opened");
+    const std::string fault = DrawFault(rules, draw);
+    if (!fault.empty()) {
+      stored.error = DrawFileName(rules, static_cast<int16_t>(n)) + ": " + fault;
       break;
     }
     stored.draws.push_back(draw.numbers);

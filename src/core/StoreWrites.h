@@ -16,15 +16,16 @@ struct StoreChange {
   int16_t countBefore = 0;
   int16_t countAfter = 0;
   std::string error;  // why it was not done, when it was not
+  std::vector<DrawRecord> removed;  // what a removal took back, lowest first
 };
 
-// Adds draws after the ones stored now: draw files count+1 to count+M,
-// flushed to disk together, then the counter, replaced atomically. With
-// expectedCount >= 0 the change is refused when the store no longer holds
-// that many draws (another writer came first). progress, when set, is
-// called after each draw file with the number written so far.
-StoreChange AppendDraws(const GameRules& rules, const std::vector<DrawNumberList>& draws, int expectedCount = -1,
-                        const std::function<void(size_t)>& progress = {});
+// Adds draws after the `counter.count` stored ones, with the write lock
+// already held: draw files count+1 to count+M, flushed to disk together,
+// then the counter, replaced atomically. progress, when set, is called
+// after each draw file with the number written so far.
+StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& counter,
+                              const std::vector<DrawNumberList>& draws,
+                              const std::function<void(size_t)>& progress = {});
 
 // Takes back the last `last` draws: the counter first, then their files.
 StoreChange RemoveLastDraws(const GameRules& rules, int last);

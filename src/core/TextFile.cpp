@@ -106,8 +106,8 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
-void SyncDirectory() {
-  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(const std::string& path) {
+  int dir = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   fsync(dir);
   close(dir);
@@ -180,19 +180,25 @@ std::string FileNameForWriting(std::string_view name) {
 }
 
 bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode) {
-  std::string target = FileNameForWriting(name);
-  std::string temporary = "." + target + ".new";
+  return WriteFileAtomically(FileNameForWriting(name), content, mode);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string temporary = (slash == std::string::npos ? "" : directory) + "." + base + ".new";
   unlink(temporary.c_str());  // a leftover of an interrupted save
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Failed();
   bool written = (WriteAll(fd, content) && fsync(fd) == 0) || Failed();
   written = (close(fd) == 0 || Failed()) && written;
-  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
     if (written) Failed();
     unlink(temporary.c_str());
     return false;
   }
-  SyncDirectory();
+  SyncDirectory(directory);
   return true;
 }
 

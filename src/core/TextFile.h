@@ -35,6 +35,8 @@ std::string FileNameForWriting(std::string_view name);
 // the old or the new content: a temporary file in the same directory is
 // written, flushed to disk and renamed over the name.
 bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode = 0644);
+// The same for a path anywhere, taken as it is written.
+bool WriteFileAtomically(const std::string& path, std::string_view content, unsigned mode);
 bool EraseFile(std::string_view name);
 // Writes the file in place with no flush: for files that nothing reads
 // until a later, flushed step names them.

@@ -1,8 +1,9 @@
 #include "app/Commands.h"
 #include "app/ProgramState.h"
+#include "core/StoreLock.h"
+#include "core/TextFile.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
-#include "core/TextFile.h"
 #include "ui/Window.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool AskConfirmation() {
 // replace. A counter that is not a valid count names no files to remove.
 void DeleteAllDraws(const GameRules& rules) {
   if (!AskConfirmation()) return;
+  StoreWriteLock lock;
   CounterReading reading = ReadCounterFile(rules);
   if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return;
   for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));

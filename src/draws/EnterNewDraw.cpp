@@ -4,10 +4,11 @@
 
 #include "app/Commands.h"
 #include "app/ProgramState.h"
+#include "core/StoreLock.h"
+#include "core/TextFile.h"
 #include "draws/DrawFiles.h"
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
-#include "core/TextFile.h"
 #include "ui/Window.h"
 
 namespace {
@@ -62,11 +63,28 @@ void SortNumbers(const GameRules& rules, int16_t* numbers) {
   }
 }
 
+// Under the write lock: the count read again, then the draw file after the
+// draws really stored, then the counter. No key is read while it is held.
+// Returns the refusal when the draw cannot be added after all.
+std::string StoreDraw(const GameRules& rules, const int16_t* numbers) {
+  StoreWriteLock lock;
+  const CounterReading reading = ReadCounterFile(rules);
+  std::string refusal = RefusalText(rules, reading);
+  if (!refusal.empty()) return refusal;
+  const int16_t n = static_cast<int16_t>(reading.count + 1);
+  const std::string name = DrawFileName(rules, n);
+  ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + name + "...");
+  if (ReplaceFile(name, DrawFileContent(rules, numbers))) ReplaceFile(rules.CounterFileName, CounterContent(n));
+  return "";
+}
+
 }  // namespace
 
 // The files are written only once the draw is complete: the draw file
 // first, the counter last, each replaced atomically, so a stop at any
-// moment leaves either the old store or the new one.
+// moment leaves either the old store or the new one. The counter is read
+// again under the write lock, so a draw that another program stored in
+// the meantime is never written over.
 void EnterNewDraw(const GameRules& rules) {
   CounterReading reading = ReadDrawCount(rules);
   std::string refusal = RefusalText(rules, reading);
@@ -74,15 +92,12 @@ void EnterNewDraw(const GameRules& rules) {
     ShowRefusal(refusal);
     return;
   }
-  const int16_t n = static_cast<int16_t>(reading.count + 1);
   ShowInformation(21, 11, "Informacije", rules.UpdateCountText);
   DrawEntryWindow(rules, reading.count);
   int16_t* numbers = DrawNumbers(rules);
   AskDrawNumbers(rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
-  std::string name = DrawFileName(rules, n);
-  ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + name + "...");
-  if (!ReplaceFile(name, DrawFileContent(rules, numbers))) return;
-  ReplaceFile(rules.CounterFileName, CounterContent(n));
+  refusal = StoreDraw(rules, numbers);
+  if (!refusal.empty()) ShowRefusal(refusal);
 }

@@ -1,0 +1,32 @@
+#include "cli/CliSupport.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+
+const GameRules* GameFromName(const std::string& name) {
+  if (name == "6/45" || name == "645") return &Game645;
+  if (name == "7/39" || name == "739") return &Game739;
+  return nullptr;
+}
+
+std::string GameName(const GameRules& rules) { return IsGame645(rules) ? "6/45" : "7/39"; }
+
+void PrintFault(const std::string& where, const std::string& reason) { PrintFault(where + ": " + reason); }
+
+void PrintFault(const std::string& reason) { std::cerr << "tizo: " << reason << '\n'; }
+
+bool LocaleIsUtf8() {
+  static const bool utf8 = [] {
+    std::setlocale(LC_CTYPE, "");
+    const bool isUtf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, "C");
+    return isUtf8;
+  }();
+  return utf8;
+}
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

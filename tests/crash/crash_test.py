@@ -6,7 +6,9 @@ Each trial starts tizo in a pseudo-terminal on one store that lives across
 all trials, lets it pass its start-up check, drives one operation that writes
 files (enter a 6/45 or 7/39 draw, delete all draws of a game, save the user
 name, set or remove the password), sends the key that starts the writes and
-kills the process after a random delay. Then the files on disk must hold
+kills the process after a random delay. Other trials run the command line
+instead (an import of up to 400 draws, or a removal of the last draws) and
+kill it after a random delay. Then the files on disk must hold
 either the store before the operation or the store after it, exactly; the
 next start must pass the start-up check (a trial that cannot reach the menu
 is a failure).
@@ -20,6 +22,7 @@ import pty
 import random
 import select
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -179,8 +182,50 @@ def plan_operation(rng, store):
     return kind, keys + password.encode(), ENTER, after
 
 
+def plan_command(rng, store, directory):
+    """A command-line writer: its arguments and the store after it."""
+    after = store.copy()
+    game = rng.choice([6, 7])
+    if rng.random() < 0.3 and store.draws[game]:
+        last = rng.randint(1, len(store.draws[game]))
+        after.draws[game] = store.draws[game][:-last]
+        return "remove", ["remove", "--game", f"{game}/{GAMES[game][2]}", "--last", str(last)], after
+    draws = [sorted(rng.sample(range(1, GAMES[game][2] + 1), game)) for _ in range(rng.randint(1, 400))]
+    path = os.path.join(directory, "..", os.path.basename(directory) + ".import")
+    with open(path, "w", encoding="ascii") as f:
+        f.writelines(" ".join(map(str, numbers)) + "\n" for numbers in draws)
+    after.draws[game] = store.draws[game] + draws
+    return "import", ["import", "--game", f"{game}/{GAMES[game][2]}", "--append", path], after
+
+
+def run_command_trial(binary, directory, arguments, rng, max_delay_ms):
+    """Starts the command and kills it after a random delay."""
+    process = subprocess.Popen([binary, "--data", directory] + arguments,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(rng.uniform(0, max_delay_ms * 4) / 1000)
+    process.kill()
+    return process.wait() != 0
+
+
 def leftover_temporaries(directory):
     return [name for name in os.listdir(directory) if name.endswith(".new")]
+
+
+def run_screen_trial(binary, directory, store, rng, max_delay_ms, kinds):
+    """One operation of the full-screen program, killed after the writing key."""
+    tizo, handle = start(binary, directory, store)
+    if tizo is None:
+        print(handle.output[-2000:].decode("utf-8", "replace"), file=sys.stderr)
+        handle.kill()
+        return None, None
+    kind, keys, writing_key, after = plan_operation(rng, store)
+    kinds[kind] = kinds.get(kind, 0) + 1
+    tizo.send(keys)
+    tizo.settle()
+    tizo.send(writing_key)
+    time.sleep(rng.uniform(0, max_delay_ms) / 1000)
+    tizo.kill()
+    return kind, after
 
 
 def main():
@@ -201,26 +246,23 @@ def main():
             f.write(b"0\r\n")
 
     store = Store()
-    failures, inside_write, completed = 0, 0, 0
+    failures, inside_write, completed, commands_killed = 0, 0, 0, 0
     kinds = {}
     trials_run = 0
     for trial in range(args.trials):
         trials_run += 1
-        tizo, handle = start(binary, directory, store)
-        if tizo is None:
-            failures += 1
-            print(f"trial {trial}: the start-up did not reach the menu", file=sys.stderr)
-            print(handle.output[-2000:].decode("utf-8", "replace"), file=sys.stderr)
-            handle.kill()
-            break
-        kind, keys, writing_key, after = plan_operation(rng, store)
-        kinds[kind] = kinds.get(kind, 0) + 1
-        tizo.send(keys)
-        tizo.settle()
-        tizo.send(writing_key)
-        time.sleep(rng.uniform(0, args.max_delay_ms) / 1000)
-        tizo.kill()
+        if rng.random() < 0.25:
+            kind, arguments, after = plan_command(rng, store, directory)
+            kinds[kind] = kinds.get(kind, 0) + 1
+            commands_killed += run_command_trial(binary, directory, arguments, rng, args.max_delay_ms)
+        else:
+            kind, after = run_screen_trial(binary, directory, store, rng, args.max_delay_ms, kinds)
+            if kind is None:
+                failures += 1
+                print(f"trial {trial}: the start-up did not reach the menu", file=sys.stderr)
+                break
         cwd = os.getcwd()
+
         os.chdir(directory)
         try:
             temporaries = leftover_temporaries(directory)
@@ -242,6 +284,7 @@ def main():
 
     print(f"crash test: seed {args.seed}, {trials_run} of {args.trials} trials run, operations {kinds}")
     print(f"  kills that left a temporary file (inside a write): {inside_write}")
+    print(f"  commands killed before they had finished: {commands_killed}")
     print(f"  operations completed before the kill: {completed}; failures: {failures}")
     print(f"{trials_run - failures} passed, {failures} failed")
     return 1 if failures else 0

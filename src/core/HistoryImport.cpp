@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kEndOfText = '\x1A';
 constexpr int64_t kHugeNumber = 1'000'000'000'000'000'000;
+constexpr int64_t kNoNumber = -1;
 constexpr int kMostColumn = 9999;
 constexpr size_t kMostShownField = 24;
 constexpr std::string_view kColumnsHint = " (choose the columns with --columns)";
@@ -25,7 +26,8 @@ constexpr std::string_view kColumnsHint = " (choose the columns with --columns)"
 // The line starting at pos; moves pos past its end. CR LF and CR CR LF
 // are one line end each, so a spreadsheet's CR CR LF adds no empty line.
 std::string_view NextLine(std::string_view text, size_t& pos) {
-  const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+  size_t end = pos;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
   std::string_view line = text.substr(pos, end - pos);
   pos = end;
   if (pos < text.size() && text[pos] == '\r') {
@@ -94,15 +96,23 @@ bool IsSeparator(char c, Delimiter delimiter) {
   return false;
 }
 
-// Appends the text of a quoted field ("" is a quote) from just after its
-// opening quote; false when the line ends before the closing quote.
-bool ReadQuoted(std::string_view line, size_t& pos, std::string& field) {
+// The fields of one line: views into the line, or into unquoted for
+// quoted fields. unquoted is reserved to the line's length first, so it
+// never moves while views point into it.
+struct Fields {
+  std::vector<std::string_view> views;
+  std::string unquoted;
+};
+
+// Unquotes a field ("" is a quote) from just after its opening quote up to
+// the closing quote; false when the line ends first.
+bool ReadQuoted(std::string_view line, size_t& pos, std::string& out) {
   while (pos < line.size()) {
     const char c = line[pos++];
     if (c != '"') {
-      field += c;
+      out += c;
     } else if (pos < line.size() && line[pos] == '"') {
-      field += '"';
+      out += '"';
       ++pos;
     } else {
       return true;
@@ -112,23 +122,31 @@ bool ReadQuoted(std::string_view line, size_t& pos, std::string& field) {
 }
 
 // Splits a data line into trimmed, unquoted fields. Returns the 1-based
-// number of a field whose quote is not closed, or 0.
-size_t SplitFields(std::string_view line, Delimiter delimiter, std::vector<std::string>& fields) {
-  fields.clear();
+// number of a field whose quote is not closed, or 0. Text after a closing
+// quote belongs to the field.
+size_t SplitFields(std::string_view line, Delimiter delimiter, Fields& fields) {
+  fields.views.clear();
+  fields.unquoted.clear();
+  fields.unquoted.reserve(line.size());
   size_t pos = 0;
   while (true) {
     while (pos < line.size() && IsBlank(line[pos], delimiter)) ++pos;
     if (delimiter == Delimiter::Blanks && pos == line.size()) break;
-    std::string& field = fields.emplace_back();
-    if (pos < line.size() && line[pos] == '"') {
+    const bool quoted = pos < line.size() && line[pos] == '"';
+    const size_t unquotedStart = fields.unquoted.size();
+    if (quoted) {
       ++pos;
-      if (!ReadQuoted(line, pos, field)) return fields.size();
+      if (!ReadQuoted(line, pos, fields.unquoted)) return fields.views.size() + 1;
     }
     const size_t start = pos;
     while (pos < line.size() && !IsSeparator(line[pos], delimiter)) ++pos;
     std::string_view rest = line.substr(start, pos - start);
     while (!rest.empty() && IsBlank(rest.back(), delimiter)) rest.remove_suffix(1);
-    field += rest;
+    if (quoted) {
+      fields.unquoted += rest;
+      rest = std::string_view(fields.unquoted).substr(unquotedStart);
+    }
+    fields.views.push_back(rest);
     if (pos == line.size()) break;
     ++pos;
   }
@@ -138,18 +156,20 @@ size_t SplitFields(std::string_view line, Delimiter delimiter, std::vector<std::
 // ---- Values ------------------------------------------------------------
 
 // Digits, or digits and a spreadsheet's ".0"/".00" (",0" in semicolon
-// files): the whole number, saturated far beyond any lottery number.
-std::optional<int64_t> ReadWholeNumber(std::string_view field) {
+// files): the whole number, saturated far beyond any lottery number;
+// kNoNumber for anything else. (No optional: GCC returns that through
+// memory, which costs a third of the whole read.)
+int64_t ReadWholeNumber(std::string_view field) {
   size_t digits = 0;
   int64_t value = 0;
   for (; digits < field.size() && IsDigit(field[digits]); ++digits) {
     value = std::min(value * 10 + (field[digits] - '0'), kHugeNumber);
   }
-  if (digits == 0) return std::nullopt;
+  if (digits == 0) return kNoNumber;
   std::string_view fraction = field.substr(digits);
   if (!fraction.empty()) {
-    if (fraction.size() < 2 || (fraction[0] != '.' && fraction[0] != ',')) return std::nullopt;
-    if (fraction.find_first_not_of('0', 1) != std::string_view::npos) return std::nullopt;
+    if (fraction.size() < 2 || (fraction[0] != '.' && fraction[0] != ',')) return kNoNumber;
+    if (fraction.find_first_not_of('0', 1) != std::string_view::npos) return kNoNumber;
   }
   return value;
 }
@@ -267,7 +287,7 @@ struct TextReader {
   const ImportOptions& options;
   std::vector<int> columns;  // the chosen fields, or empty for every whole number
   std::optional<Delimiter> delimiter;
-  std::vector<std::string> fields;
+  Fields fields;
   std::vector<int64_t> values;
   std::vector<std::pair<int, ParsedDraw>> datedDraws;  // date (0 = none) and draw
   bool allDated = true;
@@ -283,12 +303,12 @@ struct TextReader {
     SplitFields(header, *delimiter, fields);
     std::vector<int> named(Count(), 0);
     bool namesNumbers = false, fits = true;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const std::string& name = fields[f];
+    for (size_t f = 0; f < fields.views.size(); ++f) {
+      const std::string_view name = fields.views[f];
       if (name.size() < 2 || (name[0] != 'n' && name[0] != 'N')) continue;
-      if (name.find_first_not_of("0123456789", 1) != std::string::npos) continue;
+      if (name.find_first_not_of("0123456789", 1) != std::string_view::npos) continue;
       namesNumbers = true;
-      const int64_t number = *ReadWholeNumber(std::string_view(name).substr(1));
+      const int64_t number = ReadWholeNumber(name.substr(1));
       const auto index = static_cast<size_t>(number - 1);
       if (number < 1 || index >= named.size() || named[index] != 0) fits = false;
       else named[index] = static_cast<int>(f + 1);
@@ -308,17 +328,17 @@ struct TextReader {
     values.clear();
     for (int column : columns) {
       const auto index = static_cast<size_t>(column - 1);
-      if (column < 1 || index >= fields.size()) {
+      if (column < 1 || index >= fields.views.size()) {
         collector.Fault(line, "there is no field " + std::to_string(column) + " (the line has " +
-                                  Plural(fields.size(), "field") + ")");
+                                  Plural(fields.views.size(), "field") + ")");
         return false;
       }
-      const auto value = ReadWholeNumber(fields[index]);
-      if (!value) {
-        collector.Fault(line, "field " + std::to_string(column) + " " + ShownField(fields[index]) + " is not a number");
+      const int64_t value = ReadWholeNumber(fields.views[index]);
+      if (value == kNoNumber) {
+        collector.Fault(line, "field " + std::to_string(column) + " " + ShownField(fields.views[index]) + " is not a number");
         return false;
       }
-      values.push_back(*value);
+      values.push_back(value);
     }
     return true;
   }
@@ -326,8 +346,8 @@ struct TextReader {
   // Every whole-number field, which must be exactly the draw's numbers.
   bool AllNumbers(int line) {
     values.clear();
-    for (const std::string& field : fields) {
-      if (const auto value = ReadWholeNumber(field)) values.push_back(*value);
+    for (const std::string_view field : fields.views) {
+      if (const int64_t value = ReadWholeNumber(field); value != kNoNumber) values.push_back(value);
     }
     if (values.size() == Count()) return true;
     std::string reason = "found " + Plural(values.size(), "whole number") + ", expected " + std::to_string(Count());
@@ -344,7 +364,7 @@ struct TextReader {
       return;
     }
     int date = 0;
-    for (size_t f = 0; f < fields.size() && date == 0; ++f) date = ReadDate(fields[f]);
+    for (size_t f = 0; f < fields.views.size() && date == 0; ++f) date = ReadDate(fields.views[f]);
     allDated = allDated && date != 0;
     if (!(columns.empty() ? AllNumbers(line) : ChosenNumbers(line))) return;
     if (const auto numbers = collector.Check(values, line)) datedDraws.push_back({date, {*numbers, line}});

@@ -191,7 +191,7 @@ def plan_command(rng, store, directory):
         after.draws[game] = store.draws[game][:-last]
         return "remove", ["remove", "--game", f"{game}/{GAMES[game][2]}", "--last", str(last)], after
     draws = [sorted(rng.sample(range(1, GAMES[game][2] + 1), game)) for _ in range(rng.randint(1, 400))]
-    path = os.path.join(directory, "..", os.path.basename(directory) + ".import")
+    path = directory + ".import"
     with open(path, "w", encoding="ascii") as f:
         f.writelines(" ".join(map(str, numbers)) + "\n" for numbers in draws)
     after.draws[game] = store.draws[game] + draws
@@ -282,6 +282,9 @@ def main():
         finally:
             os.chdir(cwd)
 
+    leftover_import = directory + ".import"
+    if os.path.exists(leftover_import):
+        os.remove(leftover_import)
     print(f"crash test: seed {args.seed}, {trials_run} of {args.trials} trials run, operations {kinds}")
     print(f"  kills that left a temporary file (inside a write): {inside_write}")
     print(f"  commands killed before they had finished: {commands_killed}")

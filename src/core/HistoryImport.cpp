@@ -198,6 +198,8 @@ bool IsValidDate(int year, int month, int day) {
 // YYYY-MM-DD, D.M.YYYY (a trailing dot and blanks after the dots allowed)
 // or D/M/YYYY, as YYYYMMDD; 0 when the field is no valid date.
 int ReadDate(std::string_view field) {
+  constexpr size_t kShortestDate = 8;  // 7.1.2024
+  if (field.size() < kShortestDate) return 0;
   size_t pos = 0;
   int year = 0, month = 0, day = 0;
   int first = 0;

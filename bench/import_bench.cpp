@@ -1,0 +1,106 @@
+// Reading a full history (32767 draws) in each layout the import takes:
+// best time of several runs, and the time of a quarter of the lines
+// against it, which stays near 1:4 unless some work grows faster than the
+// file.
+//
+//   import_bench    prints the figures; exits 1 past a limit
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/HistoryImport.h"
+
+namespace {
+
+constexpr int kRepeats = 7;
+// Limits far above the figures of an idle machine (text about 5 ms, JSON
+// about 40 ms), so that only a real slowdown trips them on a busy one.
+constexpr double kMostTextMilliseconds = 50;
+constexpr double kMostJsonMilliseconds = 250;
+constexpr double kMostGrowth = 6;  // time(4n) / time(n); linear work gives about 4
+
+using Layout = std::function<std::string(int n, const int* numbers, bool last)>;
+
+std::string Date(int n) {
+  // Newest first: draw n of count lies count - n weeks before the last one.
+  const int day = 1 + n % 28, month = 1 + (n / 28) % 12, year = 2100 - n / 336;
+  return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year) + ".";
+}
+
+struct Case {
+  const char* name;
+  Layout line;
+  const char* header;
+  const char* trailer;
+  ImportOptions options;
+  double mostMilliseconds = kMostTextMilliseconds;
+};
+
+std::string Numbers(const int* numbers, const char* separator, const char* quote = "") {
+  std::string text;
+  for (int p = 0; p < 6; ++p) text += (p ? separator : "") + std::string(quote) + std::to_string(numbers[p]) + quote;
+  return text;
+}
+
+const Case kCases[] = {
+    {"plain CSV", [](int, const int* v, bool) { return Numbers(v, ",") + "\n"; }, "", "", {}},
+    {"export CSV", [](int n, const int* v, bool) { return std::to_string(n) + "," + Numbers(v, ",") + "\r\n"; },
+     "draw,n1,n2,n3,n4,n5,n6\r\n", "", {}},
+    {"dated, quoted, CR CR LF",
+     [](int n, const int* v, bool) { return "\"" + Date(n) + "\";\"" + std::to_string(n) + "\";" + Numbers(v, ";", "\"") + "\r\r\n"; },
+     "Datum;Kolo;1;2;3;4;5;6\r\r\n", "", {.columns = {3, 4, 5, 6, 7, 8}, .reverse = false}},
+    {"blanks, --reverse", [](int, const int* v, bool) { return Numbers(v, "  ") + "\n"; }, "", "", {{}, true}},
+    {"export JSON",
+     [](int n, const int* v, bool last) {
+       return "  {\"draw\": " + std::to_string(n) + ", \"numbers\": [" + Numbers(v, ", ") + "]}" + (last ? "\n" : ",\n");
+     },
+     "{\"game\": \"6/45\", \"draws\": [\n", "]}\n", {}, kMostJsonMilliseconds},
+};
+
+std::string MakeText(const Case& c, int draws) {
+  std::mt19937 random(12345);
+  std::vector<int> pool(45);
+  std::string text = c.header;
+  for (int n = 1; n <= draws; ++n) {
+    for (size_t k = 0; k < pool.size(); ++k) pool[k] = static_cast<int>(k + 1);
+    std::shuffle(pool.begin(), pool.end(), random);
+    text += c.line(n, pool.data(), n == draws);
+  }
+  return text + c.trailer;
+}
+
+double BestMilliseconds(const std::string& text, const ImportOptions& options, int draws, bool& sound) {
+  double best = 1e9;
+  for (int run = 0; run < kRepeats; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    const ParsedHistory history = ParseHistory(text, Game645, options);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    sound = history.faults.empty() && static_cast<int>(history.draws.size()) == draws;
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  bool ok = true;
+  std::printf("ParseHistory over %d draws (6/45), best of %d runs:\n", kMostDraws, kRepeats);
+  std::printf("  %-26s %8s %9s %10s\n", "layout", "KiB", "ms", "growth x4");
+  for (const Case& c : kCases) {
+    bool sound = false, quarterSound = false;
+    const std::string text = MakeText(c, kMostDraws);
+    const double full = BestMilliseconds(text, c.options, kMostDraws, sound);
+    const double quarter = BestMilliseconds(MakeText(c, kMostDraws / 4), c.options, kMostDraws / 4, quarterSound);
+    const double growth = full / std::max(quarter, 1e-3);
+    const bool within = sound && quarterSound && full <= c.mostMilliseconds && growth <= kMostGrowth;
+    std::printf("  %-26s %8zu %9.2f %10.2f%s\n", c.name, text.size() / 1024, full, growth,
+                within ? "" : (sound && quarterSound ? "  TOO SLOW" : "  MISREAD"));
+    ok = ok && within;
+  }
+  return ok ? 0 : 1;
+}

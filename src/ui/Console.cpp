@@ -156,9 +156,11 @@ void WaitMilliseconds(int milliseconds) {
   ConsoleTerminal().Wait(milliseconds);
 }
 
-void SoundTone(int hertz, int milliseconds) {
+// No terminal here plays a tone, and waiting out a silent one would only
+// slow every key down; a terminal that sounds would hold it for
+// `milliseconds` between these two calls.
+void SoundTone(int hertz, [[maybe_unused]] int milliseconds) {
   ToneOn(hertz);
-  WaitMilliseconds(milliseconds);
   ToneOff();
 }
 

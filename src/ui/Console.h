@@ -35,7 +35,7 @@ uint8_t ReadKey();
 void ToneOn(int hertz);
 void ToneOff();
 void WaitMilliseconds(int milliseconds);
-// Tone on, wait, tone off.
+// Tone on and off; its length is not waited out, as no terminal here sounds.
 void SoundTone(int hertz, int milliseconds);
 
 constexpr uint16_t kCursorHiddenShape = 0x201F;

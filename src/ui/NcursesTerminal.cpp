@@ -76,10 +76,8 @@ class NcursesTerminal final : public Terminal {
     for (;;) {
       if (gBreakRequested != 0) return -1;
       Show();
-      // Keys typed while the screen cannot be seen are not acted on.
-      if (noticeShown_) keys_.Discard();
       if (keys_.HasKey()) return keys_.TakeKey();
-      if (!keys_.Await(-1, noticeShown_)) return HungUp();
+      if (!keys_.Await(-1)) return HungUp();
     }
   }
 
@@ -87,10 +85,9 @@ class NcursesTerminal final : public Terminal {
     const int64_t end = NowMilliseconds() + milliseconds;
     while (gBreakRequested == 0) {
       Show();
-      if (noticeShown_) keys_.Discard();
       int64_t left = end - NowMilliseconds();
       if (left <= 0) return;
-      if (!keys_.Await(static_cast<int>(left), noticeShown_)) HungUp();
+      if (!keys_.Await(static_cast<int>(left))) HungUp();
     }
   }
 
@@ -145,29 +142,33 @@ class NcursesTerminal final : public Terminal {
   bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
 
   // Brings the terminal up to date: the screen, or the notice while the
-  // window is too small for it.
+  // window is too small for it. Keys typed while the screen cannot be seen
+  // are thrown away, unseen effects being no effects the user chose; only
+  // Esc still leaves, as from the menu (and Ctrl-C, as everywhere).
   void Show() {
-    HandleEvents();
+    const bool resized = HandleEvents();
     std::string out;
     if (TooSmall()) {
-      if (!noticeShown_) writer_.Notice(kTooSmallNotice, rows_, columns_, out);
+      if (!noticeShown_ || resized) writer_.Notice(kTooSmallNotice, rows_, columns_, out);
       noticeShown_ = true;
-    } else if (haveLast_) {
+      if (keys_.DropKeys()) Exit(0, ExitScreen::Cleared, last_);
+    } else {
+      if (noticeShown_) keys_.Discard();
       noticeShown_ = false;
-      writer_.Update(last_, out);
+      if (haveLast_) writer_.Update(last_, out);
     }
     WriteAll(outFd_, out);
   }
 
-  void HandleEvents() {
-    if (gResizePending == 0 && gSuspendPending == 0) return;
+  // True when the terminal's size may have changed, or its content.
+  bool HandleEvents() {
+    if (gResizePending == 0 && gSuspendPending == 0) return false;
     DrainWakePipe();
     if (gSuspendPending != 0) Suspend();
-    if (gResizePending != 0) {
-      gResizePending = 0;
-      FollowWindowSize();
-      noticeShown_ = false;
-    }
+    if (gResizePending == 0) return false;
+    gResizePending = 0;
+    FollowWindowSize();
+    return true;
   }
 
   // Also forgets what the terminal shows: after a resize, a stop or a child

@@ -101,18 +101,17 @@ TEST_F(MenuTest, ArrowsMoveAndWrapAround) {
   }
 }
 
-TEST_F(MenuTest, MenuKeysSoundTheirTonesBeforeTheyAct) {
+TEST_F(MenuTest, MenuKeysSoundTheirTonesWithoutWaiting) {
   terminal.PressExtended(kScanDown);
   terminal.PressExtended(kScanRight);
   terminal.Type("a");
   EXPECT_EQ(RunThenEsc(), 0);
   ASSERT_EQ(terminal.tones.size(), 3u);
   EXPECT_EQ(terminal.tones[0].hertz, 200);  // the start tone
-  EXPECT_EQ(terminal.tones[0].lengthMilliseconds, 100);
-  for (size_t i : {1u, 2u}) {
-    EXPECT_EQ(terminal.tones[i].hertz, 20);
-    EXPECT_EQ(terminal.tones[i].lengthMilliseconds, 20);
-  }
+  for (size_t i : {1u, 2u}) EXPECT_EQ(terminal.tones[i].hertz, 20);
+  // A silent tone holds nothing up: no key waits on the clock.
+  EXPECT_TRUE(terminal.waits.empty());
+  EXPECT_EQ(terminal.NowMilliseconds(), 0);
 }
 
 TEST_F(MenuTest, PlainCharactersWithTheArrowCodesActLikeTheArrows) {

@@ -106,11 +106,13 @@ TEST_F(ConsoleTest, TheScreenIsShownBeforeEveryKeyReadAndWait) {
   EXPECT_EQ(terminal.presented.cells[0][1].ch, 'B');
 }
 
-TEST_F(ConsoleTest, ATonesLengthRunsOnTheClock) {
+TEST_F(ConsoleTest, ASilentToneIsSoundedWithoutWaiting) {
   SoundTone(200, 100);
   ASSERT_EQ(terminal.tones.size(), 1u);
   EXPECT_EQ(terminal.tones[0].hertz, 200);
-  EXPECT_EQ(terminal.tones[0].lengthMilliseconds, 100);
+  EXPECT_EQ(terminal.tones[0].lengthMilliseconds, 0);
+  EXPECT_TRUE(terminal.waits.empty());
+  EXPECT_EQ(terminal.NowMilliseconds(), 0);
 }
 
 }  // namespace

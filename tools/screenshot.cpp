@@ -6,7 +6,8 @@
 //   tizo_screenshot OUTPUT.svg [DIRECTORY]
 //
 // DIRECTORY (made when missing) becomes the program's current directory and
-// so shows on the disk line; without it a fresh temporary one is used.
+// so shows on the disk line; without it the picture shows the default data
+// directory, ~/.local/share/tizo, of a temporary home.
 
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ namespace {
 constexpr int kCellWidth = 10;
 constexpr int kCellHeight = 20;
 constexpr int kFontSize = 16;
-constexpr double kLineGap = 2.5;  // half the distance of a double line's strokes
+constexpr double kLineGap = 2.0;  // half the distance of a double line's strokes
 
 constexpr std::array<const char*, 16> kPcColours = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
@@ -247,7 +248,7 @@ std::string Svg(const ScreenBuffer& screen) {
   svg << "<g font-family=\"'DejaVu Sans Mono', Menlo, Consolas, 'Liberation Mono', monospace\" font-size=\""
       << kFontSize << "\">\n";
   DrawTexts(svg, screen);
-  svg << "</g>\n<g stroke-width=\"1.5\" stroke-linecap=\"square\">\n";
+  svg << "</g>\n<g stroke-width=\"1.25\" stroke-linecap=\"square\">\n";
   DrawGraphics(svg, screen);
   svg << "</g>\n</svg>\n";
   return svg.str();
@@ -266,7 +267,10 @@ std::filesystem::path EnterDirectory(int argc, char** argv) {
       std::perror("tizo_screenshot: mkdtemp");
       std::exit(1);
     }
-    directory = made = pattern;
+    made = pattern;
+    setenv("HOME", pattern.c_str(), 1);
+    directory = made / ".local" / "share" / "tizo";
+    std::filesystem::create_directories(directory);
   }
   std::filesystem::current_path(directory);
   return made;

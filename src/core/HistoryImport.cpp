@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr char kEndOfText = '\x1A';
 constexpr int64_t kHugeNumber = 1'000'000'000'000'000'000;
 constexpr int64_t kNoNumber = -1;
@@ -288,10 +290,10 @@ struct TextReader {
   Collector& collector;
   const ImportOptions& options;
   std::vector<int> columns;  // the chosen fields, or empty for every whole number
-  std::optional<Delimiter> delimiter;
-  Fields fields;
-  std::vector<int64_t> values;
-  std::vector<std::pair<int, ParsedDraw>> datedDraws;  // date (0 = none) and draw
+  std::optional<Delimiter> delimiter = std::nullopt;
+  Fields fields = {};
+  std::vector<int64_t> values = {};
+  std::vector<std::pair<int, ParsedDraw>> datedDraws = {};  // date (0 = none) and draw
   bool allDated = true;
 
   const GameRules& Rules() const { return collector.rules; }
@@ -387,7 +389,7 @@ struct TextReader {
 };
 
 void ReadDelimitedText(std::string_view text, Collector& collector, const ImportOptions& options) {
-  TextReader reader{collector, options, options.columns, std::nullopt, {}, {}, {}, true};
+  TextReader reader{.collector = collector, .options = options, .columns = options.columns};
   std::optional<std::pair<std::string_view, int>> header;
   bool headerPossible = true;
   int line = 0;
@@ -563,6 +565,11 @@ ParsedHistory ParseHistory(std::string_view text, const GameRules& rules, const 
   if (!options.columns.empty() && options.columns.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
     collector.Fault(0, "--columns names " + Plural(options.columns.size(), "field") + ", expected " +
                            std::to_string(rules.NumbersPerDraw));
+    return history;
+  }
+  // A spreadsheet's "Unicode text" is UTF-16: every line would misread.
+  if (text.starts_with(kUtf16LittleEndianMark) || text.starts_with(kUtf16BigEndianMark)) {
+    collector.Fault(1, "the file is UTF-16 text; save it as UTF-8 or CSV");
     return history;
   }
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());

@@ -49,10 +49,12 @@ TEST(HistoryImport, LayoutsThatRead) {
       {"quotes", "\"3\",\"12\",\"17\",\"25\",\"33\",\"41\"\n\"x, \"\"y\"\"\", 1,2,3,4,5,6",
        {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
       {"header skipped", "Datum Brojevi\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"a delimiter inside quotes does not count", "\"7,5\" 3 12 17 25 33 41", {"1: 3 12 17 25 33 41"}},
       {"byte-order mark and CR LF", "\xEF\xBB\xBF" + kDraw + "\r\n" + kOther + "\r\n",
        {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
       {"CR CR LF is one line end, no final line end", "# export\r\r\n" + kDraw + "\r\r\n\r\r\n" + kOther,
        {"2: 3 12 17 25 33 41", "4: 1 2 3 4 5 6"}},
+      {"a lone CR ends a line too", kDraw + "\r" + kOther + "\r", {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
       {"comments and blank lines", "\n   \n# 1,2,3\n" + kDraw + "\n  # 9,9\n\t\n" + kOther + "\n",
        {"4: 3 12 17 25 33 41", "7: 1 2 3 4 5 6"}},
       {"spreadsheet 7.0 and leading zeros", "07,12.0,17.00,025,33,41", {"1: 7 12 17 25 33 41"}},
@@ -87,6 +89,25 @@ TEST(HistoryImport, Order) {
   for (const Case& c : cases) Check(c);
 }
 
+// Enough ties that an unstable sort would show: two draws a day, the
+// archive newest first.
+TEST(HistoryImport, SameDatesKeepTheFileOrderInALongArchive) {
+  std::string text;
+  Summary expected(40);
+  for (int n = 0; n < 40; ++n) {
+    const int day = 20 - n / 2, first = n % 40 + 1;
+    text += (day < 10 ? "2024-01-0" : "2024-01-") + std::to_string(day) + " " + std::to_string(first);
+    for (int k = 1; k < 6; ++k) text += " " + std::to_string((first + k * 7 - 1) % 45 + 1);
+    text += "\n";
+    expected[static_cast<size_t>((19 - n / 2) * 2 + n % 2)] = std::to_string(n + 1) + ":";
+  }
+  const ParsedHistory history = ParseHistory(text, Game645, {});
+  ASSERT_TRUE(history.faults.empty());
+  Summary lines;
+  for (const ParsedDraw& draw : history.draws) lines.push_back(std::to_string(draw.line) + ":");
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(HistoryImport, Columns) {
   const ImportOptions range{.columns = *ParseColumnList("3-8")};
   const ImportOptions list{.columns = *ParseColumnList("1,3-7")};
@@ -104,6 +125,8 @@ TEST(HistoryImport, Columns) {
       {"header names in any case and place", "N6;Datum;n5;N4;n3;n2;n1;Kolo\n41;2024-01-07;33;25;17;12;3;1",
        {"2: 3 12 17 25 33 41"}},
       {"--columns beats the header", "draw,n1,n2,n3,n4,n5,n6\n1,2," + kDraw, {"2: 3 12 17 25 33 41"}, range},
+      {"a header short of n6", "draw,n1,n2,n3,n4,n5\n1,2," + kDraw,
+       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
       {"a 7/39 export read as 6/45", "draw,n1,n2,n3,n4,n5,n6,n7\n1,1,2,3,4,5,6,7\n2,1,2,3,4,5,6,7",
        {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
   };
@@ -125,6 +148,7 @@ TEST(HistoryImport, EveryRejectionWithItsLine) {
       {"a date, a negative number and 7.5 are not whole numbers", "2024-01-07,-3,7.5,1,2,3,4,5",
        {"line 1: found 5 whole numbers, expected 6"}},
       {"only the first letter line is a header", "Kolo\nKolo 1\n3 12 17 25 33 41", {"3: 3 12 17 25 33 41", "line 2: found 1 whole number, expected 6"}},
+      {"UTF-16", std::string("\xFF\xFE" "1\0,\0" "2\0", 7), {"line 1: the file is UTF-16 text; save it as UTF-8 or CSV"}},
       {"unclosed quote", kDraw + "\n\"1,2,3,4,5,6", {"1: 3 12 17 25 33 41", "line 2: field 1 has no closing quote"}},
   };
   for (const Case& c : cases) Check(c);

@@ -26,7 +26,7 @@ CliResult RunTizoCommand(const std::vector<std::string>& arguments, const std::s
   const std::string in = (scratch / "in").string(), out = (scratch / "out").string(), err = (scratch / "err").string();
   DirectoryTest::WriteFile(in, input);
   std::string command = environment + " " + Quoted(TIZO_BINARY);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  for (const std::string& argument : arguments) command.append(" ").append(Quoted(argument));
   command += " <" + in + " >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, DirectoryTest::ReadFile(out),

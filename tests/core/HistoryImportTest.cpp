@@ -15,7 +15,7 @@ Summary Summarize(const ParsedHistory& history, const GameRules& rules) {
   Summary summary;
   for (const ParsedDraw& draw : history.draws) {
     std::string text = std::to_string(draw.line) + ":";
-    for (int p = 1; p <= rules.NumbersPerDraw; ++p) text += " " + std::to_string(draw.numbers[static_cast<size_t>(p)]);
+    for (int p = 1; p <= rules.NumbersPerDraw; ++p) text.append(" ").append(std::to_string(draw.numbers[static_cast<size_t>(p)]));
     summary.push_back(text);
   }
   for (const ImportFault& fault : history.faults) {
@@ -97,7 +97,7 @@ TEST(HistoryImport, SameDatesKeepTheFileOrderInALongArchive) {
   for (int n = 0; n < 40; ++n) {
     const int day = 20 - n / 2, first = n % 40 + 1;
     text += (day < 10 ? "2024-01-0" : "2024-01-") + std::to_string(day) + " " + std::to_string(first);
-    for (int k = 1; k < 6; ++k) text += " " + std::to_string((first + k * 7 - 1) % 45 + 1);
+    for (int k = 1; k < 6; ++k) text.append(" ").append(std::to_string((first + k * 7 - 1) % 45 + 1));
     text += "\n";
     expected[static_cast<size_t>((19 - n / 2) * 2 + n % 2)] = std::to_string(n + 1) + ":";
   }
@@ -138,6 +138,7 @@ TEST(HistoryImport, EveryRejectionWithItsLine) {
       {"out of range", "1,2,3,4,5,46\n0,1,2,3,4,5",
        {"line 1: number 46 is out of range 1-45", "line 2: number 0 is out of range 1-45"}},
       {"out of range for 7/39", "1 2 3 4 5 6 40", {"line 1: number 40 is out of range 1-39"}, {}, &Game739},
+      {"a number of 20 digits", "99999999999999999999,1,2,3,4,5", {"line 1: number 1000000000000000 is out of range 1-45"}},
       {"repeated", "12,3,12,4,5,6", {"line 1: number 12 appears twice"}},
       {"repeated with leading zeros", "12,3,012,4,5,6", {"line 1: number 12 appears twice"}},
       {"too few", "1,2,3,4,5", {"line 1: found 5 whole numbers, expected 6"}},
@@ -190,6 +191,8 @@ TEST(HistoryImport, ExportJson) {
       {"cut short", "{\"game\": \"6/45\", \"draws\": [\n" + entries, {"line 3: the JSON does not read: syntax error "
                                                                       "while parsing array - unexpected end of input; "
                                                                       "expected ']'"}},
+      {"a number past a double", "{\"game\": \"6/45\", \"draws\": [{\"numbers\": [1e999]}]}",
+       {"line 1: the JSON does not read: number overflow parsing '1e999'"}},
       {"faults of the entries",
        "{\"game\": \"6/45\", \"draws\": [\n" + entries +
            ", {\"draw\": 4, \"numbers\": [1, 2, 3, 4, 5, 6]},\n"

@@ -17,10 +17,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr char kEndOfText = '\x1A';
-constexpr int64_t kHugeNumber = 1'000'000'000'000'000'000;
+constexpr int64_t kHugeNumber = 1'000'000'000'000'000;  // times 10 plus 9 still fits
 constexpr int64_t kNoNumber = -1;
 constexpr int kMostColumn = 9999;
 constexpr size_t kMostShownField = 24;
+constexpr size_t kMostShownMessage = 160;
 constexpr std::string_view kColumnsHint = " (choose the columns with --columns)";
 
 // ---- Lines -------------------------------------------------------------
@@ -232,10 +233,10 @@ int ReadDate(std::string_view field) {
 
 // Text from the file as a message shows it: cut short on a character
 // boundary, with control characters as '?'.
-std::string Shown(std::string_view text) {
+std::string Shown(std::string_view text, size_t most = kMostShownField) {
   std::string shown;
-  for (char c : text.substr(0, kMostShownField)) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
-  if (text.size() > kMostShownField) {
+  for (char c : text.substr(0, most)) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
+  if (text.size() > most) {
     while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
     shown += "...";
@@ -504,11 +505,13 @@ int ErrorLine(std::string_view text, size_t bytesRead) {
 }
 
 // "[json.exception.parse_error.101] parse error at line 3, column 5: what"
-// without the part our line number already says.
+// without the parts our line number already says.
 std::string ErrorReason(std::string_view message) {
-  const size_t column = message.find("column ");
-  const size_t colon = message.find(": ", column == std::string_view::npos ? 0 : column);
-  return std::string(colon == std::string_view::npos ? message : message.substr(colon + 2));
+  if (const size_t tag = message.find("] "); tag != std::string_view::npos) message.remove_prefix(tag + 2);
+  if (message.starts_with("parse error at line ")) {
+    if (const size_t colon = message.find(": "); colon != std::string_view::npos) message.remove_prefix(colon + 2);
+  }
+  return Shown(message, kMostShownMessage);
 }
 
 void ReadJson(std::string_view text, Collector& collector) {
@@ -517,6 +520,9 @@ void ReadJson(std::string_view text, Collector& collector) {
     document = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& error) {
     collector.Fault(ErrorLine(text, error.byte), "the JSON does not read: " + ErrorReason(error.what()));
+    return;
+  } catch (const nlohmann::json::exception& error) {  // a number too large for a double: no position
+    collector.Fault(1, "the JSON does not read: " + ErrorReason(error.what()));
     return;
   }
   const JsonLines lines = FindJsonLines(text);

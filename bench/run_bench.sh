@@ -18,4 +18,8 @@ for source in bench/*.cpp; do
   echo "== $name"
   "$BUILD_DIR/bench/$name" || status=1
 done
+# The terminal's latency and bytes per update, through a pseudo-terminal.
+cmake --build "$BUILD_DIR" --target tizo
+echo "== terminal_bench"
+python3 bench/terminal_bench.py "$BUILD_DIR/tizo" || status=1
 exit $status

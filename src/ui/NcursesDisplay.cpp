@@ -46,7 +46,6 @@ ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, bool utf8)
 
 void ScreenWriter::Forget() {
   valid_ = false;
-  penKnown_ = false;
   row_ = column_ = -1;
   cursorShown_ = -1;
 }

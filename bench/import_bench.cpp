@@ -43,7 +43,7 @@ struct Case {
 
 std::string Numbers(const int* numbers, const char* separator, const char* quote = "") {
   std::string text;
-  for (int p = 0; p < 6; ++p) text += (p ? separator : "") + std::string(quote) + std::to_string(numbers[p]) + quote;
+  for (int p = 0; p < 6; ++p) text.append(p ? separator : "").append(quote).append(std::to_string(numbers[p])).append(quote);
   return text;
 }
 
@@ -52,12 +52,16 @@ const Case kCases[] = {
     {"export CSV", [](int n, const int* v, bool) { return std::to_string(n) + "," + Numbers(v, ",") + "\r\n"; },
      "draw,n1,n2,n3,n4,n5,n6\r\n", "", {}},
     {"dated, quoted, CR CR LF",
-     [](int n, const int* v, bool) { return "\"" + Date(n) + "\";\"" + std::to_string(n) + "\";" + Numbers(v, ";", "\"") + "\r\r\n"; },
+     [](int n, const int* v, bool) {
+       return std::string("\"").append(Date(n)).append("\";\"").append(std::to_string(n)).append("\";").append(
+           Numbers(v, ";", "\"")).append("\r\r\n");
+     },
      "Datum;Kolo;1;2;3;4;5;6\r\r\n", "", {.columns = {3, 4, 5, 6, 7, 8}, .reverse = false}},
     {"blanks, --reverse", [](int, const int* v, bool) { return Numbers(v, "  ") + "\n"; }, "", "", {{}, true}},
     {"export JSON",
      [](int n, const int* v, bool last) {
-       return "  {\"draw\": " + std::to_string(n) + ", \"numbers\": [" + Numbers(v, ", ") + "]}" + (last ? "\n" : ",\n");
+       return std::string("  {\"draw\": ").append(std::to_string(n)).append(", \"numbers\": [").append(Numbers(v, ", ")).append(
+           last ? "]}\n" : "]},\n");
      },
      "{\"game\": \"6/45\", \"draws\": [\n", "]}\n", {}, kMostJsonMilliseconds},
 };

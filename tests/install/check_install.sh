@@ -155,7 +155,7 @@ depends_on_libraries() {
   done
 }
 check "dependencies read from the linked libraries" depends_on_libraries
-dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
+dpkg-deb -f "$deb" Package Version Architecture Depends Installed-Size
 
 if [[ $system == --system ]]; then
   apt-get install -y -q "$deb" >"$work/apt.log"

@@ -42,7 +42,7 @@ class ScreenWriter {
   void SetPen(const Pen& pen, std::string& out);
   void ShowCursor(bool visible, std::string& out);
 
-  const TerminalCapabilities& caps_;
+  const TerminalCapabilities caps_;
   ColourMode mode_;
   std::string glyphs_[256];  // each character as the terminal gets it
 

@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/DirectoryListing.h"
 #include "core/DrawStore.h"
 #include "core/FileCheck.h"
 
@@ -15,6 +16,7 @@ std::string Trimmed(const std::string& text) {
 // Beyond the start-up check: every draw file's content.
 int UnsoundDrawFiles(const GameRules& rules) {
   const CounterReading counter = ReadCounterFile(rules);
+  DirectoryListingScope listing;
   int unsound = 0;
   for (int n = 1; n <= counter.count; ++n) {
     const std::string fault = DrawFault(rules, ReadDraw(rules, static_cast<int16_t>(n)));

@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "core/Counting.h"
+#include "core/DirectoryListing.h"
 #include "core/DrawStore.h"
 
 namespace {
@@ -60,6 +61,7 @@ ResultTable DrawsHit(const GameRules& rules, const Combination& combination, int
   ResultTable table{{"draw"}, {}, -1};
   for (int p = 1; p <= rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
   table.columns.emplace_back("hits");
+  DirectoryListingScope listing;
   for (int n = 1; n <= drawCount; ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
     const int hits = CountHits(rules, combination, draw);

@@ -1,5 +1,7 @@
 #include "core/Counting.h"
 
+#include "core/DirectoryListing.h"
+
 namespace {
 
 void CountDifference(const GameRules& rules, CountTable& counts, int difference) {
@@ -11,6 +13,7 @@ int16_t At(const DrawRecord& draw, int p) { return draw.numbers[static_cast<size
 }  // namespace
 
 CountTable CountSpans(const GameRules& rules, int16_t drawCount) {
+  DirectoryListingScope listing;
   CountTable counts{};
   // An int counter: with 32767 draws a 16-bit one would never pass the end.
   for (int n = 1; n <= drawCount; ++n) {
@@ -22,6 +25,7 @@ CountTable CountSpans(const GameRules& rules, int16_t drawCount) {
 }
 
 CountTable CountGaps(const GameRules& rules, int16_t drawCount) {
+  DirectoryListingScope listing;
   CountTable counts{};
   for (int n = 1; n <= drawCount; ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
@@ -51,6 +55,7 @@ int CountHits(const GameRules& rules, const Combination& combination, const Draw
 
 std::array<int32_t, kHitClasses> CountCombinationHits(const GameRules& rules, const Combination& combination,
                                                       int16_t drawCount) {
+  DirectoryListingScope listing;
   std::array<int32_t, kHitClasses> tallies{};
   for (int n = 1; n <= drawCount; ++n) {
     const int hits = CountHits(rules, combination, ReadDraw(rules, static_cast<int16_t>(n)));
@@ -60,6 +65,7 @@ std::array<int32_t, kHitClasses> CountCombinationHits(const GameRules& rules, co
 }
 
 std::array<NumberFrequency, kMostHighestNumber + 1> CountNumbers(const GameRules& rules, int16_t drawCount) {
+  DirectoryListingScope listing;
   std::array<NumberFrequency, kMostHighestNumber + 1> table{};
   for (int n = 1; n <= drawCount; ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));

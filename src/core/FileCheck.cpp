@@ -1,5 +1,6 @@
 #include "core/FileCheck.h"
 
+#include "core/DirectoryListing.h"
 #include "core/DrawStore.h"
 #include "core/TextFile.h"
 
@@ -83,6 +84,7 @@ bool Conclude(FileCheckReport& report, const std::string& fault) {
 }  // namespace
 
 FileCheckReport CheckDataFiles() {
+  DirectoryListingScope listing;
   FileCheckReport report;
   report.lines.emplace_back("Provjeravanje datoteke TIZO.INI...");
   if (!Conclude(report, SettingsFault())) return report;

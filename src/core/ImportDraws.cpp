@@ -1,5 +1,6 @@
 #include "core/ImportDraws.h"
 
+#include "core/DirectoryListing.h"
 #include "core/StoreLock.h"
 #include "core/StoreWrites.h"
 
@@ -40,6 +41,7 @@ ImportOutcome ImportDraws(const GameRules& rules, const std::vector<DrawNumberLi
                           const std::function<void(size_t, size_t)>& progress) {
   ImportOutcome outcome;
   StoreWriteLock lock;
+  DirectoryListingScope listing;
   const StoredDraws stored = ReadStoredDraws(rules);
   if (!stored.error.empty()) {
     outcome.fault = stored.error;

@@ -1,5 +1,6 @@
 #include "core/StoreWrites.h"
 
+#include "core/DirectoryListing.h"
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
 
@@ -21,6 +22,7 @@ std::string CounterError(const GameRules& rules, const CounterReading& reading) 
 
 StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& reading,
                               const std::vector<DrawNumberList>& draws, const std::function<void(size_t)>& progress) {
+  DirectoryListingScope listing;
   StoreChange change{false, reading.count, reading.count, CounterError(rules, reading), {}};
   if (!change.error.empty()) return change;
   if (static_cast<size_t>(reading.count) + draws.size() > static_cast<size_t>(kMostDraws)) {
@@ -50,6 +52,7 @@ StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& read
 
 StoreChange RemoveLastDraws(const GameRules& rules, int last) {
   StoreWriteLock lock;
+  DirectoryListingScope listing;
   const CounterReading reading = ReadCounterFile(rules);
   StoreChange change{false, reading.count, reading.count, CounterError(rules, reading), {}};
   if (!change.error.empty()) return change;
@@ -72,6 +75,7 @@ StoreChange RemoveLastDraws(const GameRules& rules, int last) {
 StoredDraws ReadStoredDraws(const GameRules& rules) {
   StoredDraws stored;
   stored.counter = ReadCounterFile(rules);
+  DirectoryListingScope listing;
   stored.error = CounterError(rules, stored.counter);
   for (int n = 1; n <= stored.counter.count && stored.error.empty(); ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/DirectoryListing.h"
+
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -88,12 +90,31 @@ std::string SearchDirectory(std::string_view name) {
   return found;
 }
 
+// Opened without waiting, so that a FIFO or a device in a file's place
+// cannot hang the program; anything but a regular file counts as a file
+// that does not open. With a listing the type is known already.
+int OpenRegular(const std::string& name, unsigned char knownType) {
+  if (knownType != DT_REG && knownType != DT_UNKNOWN && knownType != DT_LNK) return -1;
+  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 || knownType == DT_REG) return fd;
+  struct stat info{};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+  close(fd);
+  errno = EISDIR;
+  return -1;
+}
+
 int OpenExisting(std::string_view name) {
   std::string exact(name);
-  int fd = open(exact.c_str(), O_RDONLY | O_CLOEXEC);
+  if (DirectoryIsListed()) {
+    ListedFile listed;
+    // A name written since the listing was read is tried as it stands.
+    return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : OpenRegular(exact, DT_UNKNOWN);
+  }
+  int fd = OpenRegular(exact, DT_UNKNOWN);
   if (fd >= 0 || errno != ENOENT) return fd;
   std::string other = SearchDirectory(name);
-  return other.empty() ? -1 : open(other.c_str(), O_RDONLY | O_CLOEXEC);
+  return other.empty() ? -1 : OpenRegular(other, DT_UNKNOWN);
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -160,16 +181,24 @@ void CloseFile() {
 }
 
 bool CanOpenForReading(std::string_view name) {
+  ListedFile listed;
+  // A listed regular file costs one call; anything else is opened and looked at.
+  if (DirectoryIsListed() && FindListedFile(std::string(name), listed) && listed.type == DT_REG) {
+    return faccessat(AT_FDCWD, listed.name->c_str(), R_OK, AT_EACCESS) == 0;
+  }
   int fd = OpenExisting(name);
   if (fd < 0) return false;
-  struct stat info{};
-  bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
-  return regular;
+  return true;
 }
 
 std::string ExistingFileName(std::string_view name) {
   std::string exact(name);
+  if (DirectoryIsListed()) {
+    ListedFile listed;
+    if (FindListedFile(exact, listed)) return *listed.name;
+    return access(exact.c_str(), F_OK) == 0 ? exact : "";
+  }
   if (access(exact.c_str(), F_OK) == 0) return exact;
   return SearchDirectory(name);
 }
@@ -199,12 +228,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, unsi
     return false;
   }
   SyncDirectory(directory);
+  if (slash == std::string::npos) NoteFileCreated(path);
   return true;
 }
 
 bool EraseFile(std::string_view name) {
   std::string existing = ExistingFileName(name);
-  return !existing.empty() && unlink(existing.c_str()) == 0;
+  if (existing.empty() || unlink(existing.c_str()) != 0) return false;
+  NoteFileRemoved(existing);
+  return true;
 }
 
 bool WriteFileUnsynced(std::string_view name, std::string_view content) {
@@ -212,6 +244,7 @@ bool WriteFileUnsynced(std::string_view name, std::string_view content) {
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Failed();
   bool written = WriteAll(fd, content) || Failed();
+  NoteFileCreated(target);
   return (close(fd) == 0 || Failed()) && written;
 }
 

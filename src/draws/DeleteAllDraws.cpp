@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/ProgramState.h"
+#include "core/DirectoryListing.h"
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
 #include "draws/DrawFiles.h"
@@ -25,6 +26,7 @@ bool AskConfirmation() {
 void DeleteAllDraws(const GameRules& rules) {
   if (!AskConfirmation()) return;
   StoreWriteLock lock;
+  DirectoryListingScope listing;
   CounterReading reading = ReadCounterFile(rules);
   if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return;
   for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));

@@ -2,9 +2,10 @@
 
 #include "app/Commands.h"
 #include "app/ProgramState.h"
+#include "core/DirectoryListing.h"
+#include "core/TextFile.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
-#include "core/TextFile.h"
 #include "ui/Window.h"
 
 namespace {
@@ -54,6 +55,7 @@ std::string DrawLine(const GameRules& rules, int16_t n) {
 void ListDraws(const GameRules& rules) {
   // A counter that is not a valid count reads as 0: an empty store.
   const int16_t count = ReadDrawCount(rules).count;
+  DirectoryListingScope listing;
   DrawListWindow();
   WriteAt(12, 6, "Dosada uneseno: ");
   WriteNumber(count);

@@ -1,0 +1,159 @@
+// The command line over the largest store, measured side by side with bare
+// loops in the same run:
+//   import of 32767 draws into an empty store  vs  create, write and close
+//     the same 32767 files, then one flush;
+//   `tizo stats span` as a whole process       vs  open, read and close
+//     every draw file.
+// Prints min and median of each and their ratio; exits 1 when a ratio is
+// past its limit (import 2, stats 1.2).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDraws = 32767;
+constexpr int kRepeats = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::vector<std::vector<int>> RandomDraws() {
+  std::mt19937 random(2026);
+  std::vector<std::vector<int>> draws;
+  std::vector<int> numbers(45);
+  for (int n = 0; n < kDraws; ++n) {
+    for (int k = 0; k < 45; ++k) numbers[static_cast<size_t>(k)] = k + 1;
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    std::vector<int> draw(numbers.begin(), numbers.begin() + 6);
+    std::sort(draw.begin(), draw.end());
+    draws.push_back(draw);
+  }
+  return draws;
+}
+
+void FreshStore(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "tizo.ini", std::ios::binary) << "\r\noff\r\n\r\n";
+  std::ofstream(dir / "max6.col", std::ios::binary) << "0\r\n";
+  std::ofstream(dir / "max7.col", std::ios::binary) << "0\r\n";
+}
+
+void Run(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", arguments[1].c_str());
+    std::exit(2);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void BareWrite(const fs::path& dir, const std::vector<std::vector<int>>& draws) {
+  for (size_t n = 0; n < draws.size(); ++n) {
+    std::string text;
+    for (int number : draws[n]) text += std::to_string(number) + "\r\n";
+    const std::string path = (dir / ("6col." + std::to_string(n + 1))).string();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, text.data(), text.size()) < 0) std::exit(2);
+    close(fd);
+  }
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  syncfs(dirFd);
+  close(dirFd);
+}
+
+long BareRead(const fs::path& dir) {
+  long bytes = 0;
+  char buffer[4096];
+  for (int n = 1; n <= kDraws; ++n) {
+    const std::string path = (dir / ("6col." + std::to_string(n))).string();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::exit(2);
+    bytes += read(fd, buffer, sizeof buffer);
+    close(fd);
+  }
+  return bytes;
+}
+
+struct Figures {
+  std::vector<double> runs;
+  double Min() const { return *std::min_element(runs.begin(), runs.end()); }
+  double Median() const {
+    std::vector<double> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+bool Report(const char* what, const Figures& tizo, const Figures& bare, double limit) {
+  const double ratio = tizo.Median() / bare.Median();
+  std::printf("%-28s tizo min %8.1f median %8.1f ms | bare min %8.1f median %8.1f ms | ratio %.2f (limit %.1f)\n",
+              what, tizo.Min(), tizo.Median(), bare.Min(), bare.Median(), ratio, limit);
+  return ratio <= limit;
+}
+
+}  // namespace
+
+int main() {
+  const fs::path root = fs::temp_directory_path() / ("tizo-cli-bench-" + std::to_string(getpid()));
+  const std::vector<std::vector<int>> draws = RandomDraws();
+  fs::create_directories(root);
+  {
+    std::ofstream history(root / "history.txt");
+    for (const auto& draw : draws) {
+      for (size_t k = 0; k < draw.size(); ++k) history << (k > 0 ? " " : "") << draw[k];
+      history << '\n';
+    }
+  }
+  const fs::path store = root / "store";
+  const std::string history = (root / "history.txt").string();
+  Figures importRuns, bareWrites, statsRuns, bareReads;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    FreshStore(store);
+    auto start = Clock::now();
+    Run({TIZO_BINARY, "--data", store.string(), "import", "--game", "6/45", history});
+    importRuns.runs.push_back(Milliseconds(start));
+    start = Clock::now();
+    Run({TIZO_BINARY, "--data", store.string(), "stats", "span", "--game", "6/45", "--format", "csv"});
+    statsRuns.runs.push_back(Milliseconds(start));
+    start = Clock::now();
+    BareRead(store);
+    bareReads.runs.push_back(Milliseconds(start));
+    FreshStore(store);
+    start = Clock::now();
+    BareWrite(store, draws);
+    bareWrites.runs.push_back(Milliseconds(start));
+  }
+  fs::remove_all(root);
+  bool within = Report("import 32767 draws", importRuns, bareWrites, 2.0);
+  within = Report("stats span, 32767 draws", statsRuns, bareReads, 1.2) && within;
+  return within ? 0 : 1;
+}

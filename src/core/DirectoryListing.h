@@ -1,0 +1,31 @@
+#pragma once
+// The current directory's names read once for a whole check or command, so
+// that finding a file in any letter case costs no directory scan of its
+// own, and a file's type is known without a call.
+//
+// While a DirectoryListingScope lives, the text-file procedures look names
+// up here. Scopes nest: an inner one uses the listing of the outer one.
+
+#include <string>
+#include <string_view>
+
+class DirectoryListingScope {
+ public:
+  DirectoryListingScope();
+  ~DirectoryListingScope();
+  DirectoryListingScope(const DirectoryListingScope&) = delete;
+  DirectoryListingScope& operator=(const DirectoryListingScope&) = delete;
+};
+
+struct ListedFile {
+  const std::string* name;  // as it stands on disk
+  unsigned char type;       // a dirent d_type: DT_REG, DT_DIR, DT_FIFO, DT_UNKNOWN...
+};
+
+bool DirectoryIsListed();
+// The exact name when it is listed, else a name listed in another letter
+// case; false when neither is.
+bool FindListedFile(const std::string& name, ListedFile& found);
+// Keeps the listing true to what this process writes and removes.
+void NoteFileCreated(const std::string& name);
+void NoteFileRemoved(const std::string& name);

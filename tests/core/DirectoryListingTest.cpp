@@ -1,0 +1,92 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Counting.h"
+#include "core/DirectoryListing.h"
+#include "core/DrawStore.h"
+#include "core/FileCheck.h"
+#include "support/DirectoryTest.h"
+
+namespace {
+
+using DirectoryListingTest = DirectoryTest;
+
+void EmptyDirectory() {
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+}
+
+std::string Draw(int first) {
+  std::string text;
+  for (int k = 0; k < 6; ++k) text += std::to_string(first + k * 5) + "\r\n";
+  return text;
+}
+
+// A store found whatever the letter case of its names, with a listing and
+// without one, and the same answers either way.
+TEST_F(DirectoryListingTest, StoresInAnyLetterCase) {
+  const std::vector<std::vector<std::string>> stores = {
+      {"TIZO.INI", "MAX6.COL", "MAX7.COL", "6COL.1", "6COL.2", "6COL.3"},
+      {"Tizo.ini", "max6.COL", "Max7.col", "6col.1", "6Col.2", "6cOL.3"},
+  };
+  for (const auto& names : stores) {
+    EmptyDirectory();
+    WriteFile(names[0], "\r\noff\r\n\r\n");
+    WriteFile(names[1], "3");
+    WriteFile(names[2], "0");
+    for (int n = 1; n <= 3; ++n) WriteFile(names[static_cast<size_t>(2 + n)], Draw(n));
+    EXPECT_TRUE(CheckDataFiles().passed) << names[0];
+    const CountTable spans = CountSpans(Game645, 3);
+    EXPECT_EQ(spans[25], 3) << names[0];
+    DirectoryListingScope listing;
+    EXPECT_TRUE(ReadDraw(Game645, 2).opened) << names[0];
+    EXPECT_EQ(ReadDraw(Game645, 2).numbers[1], 2) << names[0];
+  }
+}
+
+TEST_F(DirectoryListingTest, TheExactNameWinsOverAnotherLetterCase) {
+  WriteFile("6COL.1", Draw(9));
+  WriteFile("6col.1", Draw(1));
+  EXPECT_EQ(ReadDraw(Game645, 1).numbers[1], 1);
+  DirectoryListingScope listing;
+  EXPECT_EQ(ReadDraw(Game645, 1).numbers[1], 1);
+}
+
+// A directory, a FIFO or a device in a data file's place is a file that
+// cannot be opened, and nothing waits on it.
+TEST_F(DirectoryListingTest, OnlyRegularFilesOpen) {
+  struct Case {
+    const char* name;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"tizo.ini", "   Greska u otvaranju datoteke TIZO.INI - greska 1 - prekid programa"},
+      {"max6.col", "   Greska u otvaranju datoteke MAX6.COL - greska 1 - prekid programa"},
+      {"6col.1", "   Greska u datoteci/datotekama Tiza 6/45 - prekid programa"},
+  };
+  for (const Case& c : cases) {
+    for (const char* kind : {"fifo", "directory", "device"}) {
+      EmptyDirectory();
+      WriteFreshInstallation();
+      WriteFile("max6.col", "1");
+      WriteFile("6col.1", Draw(1));
+      std::filesystem::remove(c.name);
+      if (std::string(kind) == "fifo") {
+        ASSERT_EQ(mkfifo(c.name, 0644), 0);
+      }
+      if (std::string(kind) == "directory") std::filesystem::create_directory(c.name);
+      if (std::string(kind) == "device") std::filesystem::create_symlink("/dev/zero", c.name);
+      const FileCheckReport report = CheckDataFiles();
+      EXPECT_FALSE(report.passed) << c.name << " " << kind;
+      EXPECT_EQ(report.lines.back(), c.fault) << c.name << " " << kind;
+      if (std::string(c.name) == "6col.1") {
+        EXPECT_FALSE(ReadDraw(Game645, 1).opened) << kind;
+        EXPECT_EQ(CountSpans(Game645, 1)[25], 0) << kind;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -241,7 +241,8 @@ bool EraseFile(std::string_view name) {
 
 bool WriteFileUnsynced(std::string_view name, std::string_view content) {
   std::string target = FileNameForWriting(name);
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Without waiting: a FIFO in the file's place fails rather than hangs.
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return Failed();
   bool written = WriteAll(fd, content) || Failed();
   NoteFileCreated(target);
@@ -257,3 +258,5 @@ bool SyncFileSystem() {
 }
 
 std::string LastFileError() { return std::strerror(lastWriteError); }
+
+int LastFileErrorNumber() { return lastWriteError; }

@@ -43,5 +43,6 @@ bool EraseFile(std::string_view name);
 bool WriteFileUnsynced(std::string_view name, std::string_view content);
 // Flushes everything written to the current directory's file system.
 bool SyncFileSystem();
-// The system's reason for the last failed write, in words.
+// The system's reason for the last failed write, in words, and its number.
 std::string LastFileError();
+int LastFileErrorNumber();

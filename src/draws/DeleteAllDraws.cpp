@@ -6,6 +6,7 @@
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
+#include "app/WriteFailure.h"
 
 namespace {
 
@@ -18,6 +19,17 @@ bool AskConfirmation() {
   return LastKey == 'D' || LastKey == 'd';
 }
 
+// Under the write lock; false when the counter could not be emptied, and
+// then nothing is removed.
+bool EraseDraws(const GameRules& rules) {
+  StoreWriteLock lock;
+  DirectoryListingScope listing;
+  const CounterReading reading = ReadCounterFile(rules);
+  if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return false;
+  for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));
+  return true;
+}
+
 }  // namespace
 
 // The counter is emptied first, so a stop part way leaves at worst draw
@@ -25,9 +37,5 @@ bool AskConfirmation() {
 // replace. A counter that is not a valid count names no files to remove.
 void DeleteAllDraws(const GameRules& rules) {
   if (!AskConfirmation()) return;
-  StoreWriteLock lock;
-  DirectoryListingScope listing;
-  CounterReading reading = ReadCounterFile(rules);
-  if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return;
-  for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));
+  if (!EraseDraws(rules)) ShowWriteFailure(rules.CounterFileName);
 }

@@ -10,6 +10,7 @@
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
+#include "app/WriteFailure.h"
 
 namespace {
 
@@ -63,19 +64,26 @@ void SortNumbers(const GameRules& rules, int16_t* numbers) {
   }
 }
 
+struct StoreOutcome {
+  std::string refusal;     // the draw cannot be added after all
+  std::string failedFile;  // the file that could not be written
+};
+
 // Under the write lock: the count read again, then the draw file after the
 // draws really stored, then the counter. No key is read while it is held.
-// Returns the refusal when the draw cannot be added after all.
-std::string StoreDraw(const GameRules& rules, const int16_t* numbers) {
+// A failed write leaves the counter as it was, so nothing names a draw
+// that is not stored.
+StoreOutcome StoreDraw(const GameRules& rules, const int16_t* numbers) {
   StoreWriteLock lock;
   const CounterReading reading = ReadCounterFile(rules);
-  std::string refusal = RefusalText(rules, reading);
-  if (!refusal.empty()) return refusal;
+  const std::string refusal = RefusalText(rules, reading);
+  if (!refusal.empty()) return {refusal, ""};
   const int16_t n = static_cast<int16_t>(reading.count + 1);
   const std::string name = DrawFileName(rules, n);
   ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + name + "...");
-  if (ReplaceFile(name, DrawFileContent(rules, numbers))) ReplaceFile(rules.CounterFileName, CounterContent(n));
-  return "";
+  if (!ReplaceFile(name, DrawFileContent(rules, numbers))) return {"", name};
+  if (!ReplaceFile(rules.CounterFileName, CounterContent(n))) return {"", rules.CounterFileName};
+  return {};
 }
 
 }  // namespace
@@ -98,6 +106,7 @@ void EnterNewDraw(const GameRules& rules) {
   AskDrawNumbers(rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
-  refusal = StoreDraw(rules, numbers);
-  if (!refusal.empty()) ShowRefusal(refusal);
+  const StoreOutcome outcome = StoreDraw(rules, numbers);
+  if (!outcome.refusal.empty()) ShowRefusal(outcome.refusal);
+  if (!outcome.failedFile.empty()) ShowWriteFailure(outcome.failedFile);
 }

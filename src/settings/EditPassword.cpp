@@ -4,6 +4,7 @@
 #include "ui/Console.h"
 #include "ui/EntryField.h"
 #include "ui/Window.h"
+#include "app/WriteFailure.h"
 
 namespace {
 
@@ -16,10 +17,17 @@ void DrawPasswordWindow(const char* label) {
 }
 
 // An empty new password switches the password off.
+// A password the file does not hold is not kept in memory as if it did.
 void StoreNewPassword(const std::string& password) {
+  const std::string previousSwitch = PasswordSwitch;
+  const std::string previousPassword = StoredPassword;
   PasswordSwitch = password.empty() ? "off" : "on";
   StoredPassword = password;
-  SaveSettings();
+  if (!SaveSettings()) {
+    PasswordSwitch = previousSwitch;
+    StoredPassword = previousPassword;
+    ShowWriteFailure(SettingsFile);
+  }
 }
 
 void ChangeOrRemovePassword() {

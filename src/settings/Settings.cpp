@@ -22,10 +22,8 @@ void LoadSettings() {
   CloseFile();
 }
 
-void SaveSettings() {
-  // A failed save leaves the old file whole; like every file step inside
-  // the menu it reports nothing.
-  ReplaceFile(SettingsFile, UserName + "\r\n" + PasswordSwitch + "\r\n" + StoredPassword + "\r\n", kOwnerOnly);
+bool SaveSettings() {
+  return ReplaceFile(SettingsFile, UserName + "\r\n" + PasswordSwitch + "\r\n" + StoredPassword + "\r\n", kOwnerOnly);
 }
 
 void ResetSettings() {

@@ -17,6 +17,7 @@ void LoadSettings();
 // Replaces the file with the three values, each ending 13 10. The file holds
 // the password in the clear, so only its owner may read it, and it is
 // replaced atomically so that a stop during a save leaves the old file.
-void SaveSettings();
+// False when the file could not be written; the old file is then whole.
+bool SaveSettings();
 // Every settings and password value empty, as at the start of a run.
 void ResetSettings();

@@ -100,7 +100,11 @@ TEST_F(DeleteAllDrawsTest, ACounterThatCannotBeRewrittenKeepsEveryDrawFile) {
   // the replacement fail, as a stop before it would.
   std::filesystem::create_directory(".max6.col.new");
   terminal.Press('D');
+  terminal.recordScreens = true;
+  terminal.Press(' ');  // the failure is shown until a key
   Run([] { DeleteAllDraws(Game645); });
+  ASSERT_EQ(terminal.screensAtKeyReads.size(), 2u);
+  EXPECT_EQ(RowText(terminal.screensAtKeyReads[1], 11, 16, 35), "Greska pri upisu datoteke max6.col:");
   EXPECT_EQ(ReadFile("max6.col"), "3");
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(FileExists(DrawName(Game645, n))) << n;
 }

@@ -1,0 +1,49 @@
+#include "app/WriteFailure.h"
+
+#include <cerrno>
+
+#include "app/ProgramState.h"
+#include "core/TextFile.h"
+#include "ui/Console.h"
+#include "ui/Window.h"
+
+namespace {
+
+// In the program's own spelling, without diacritics.
+std::string ReasonInWords(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "nema mjesta na disku";
+    case EDQUOT:
+      return "prekoracena kvota diska";
+    case EACCES:
+    case EPERM:
+      return "pristup nije dozvoljen";
+    case EROFS:
+      return "disk je samo za citanje";
+    case EISDIR:
+      return "na mjestu datoteke je direktorij";
+    case ENXIO:
+    case ETXTBSY:
+      return "na mjestu datoteke nije obicna datoteka";
+    case ENOENT:
+    case ENOTDIR:
+      return "direktorij ne postoji";
+    case EIO:
+      return "greska ulaza/izlaza diska";
+    default:
+      break;
+  }
+  return "greska sustava " + std::to_string(error);
+}
+
+}  // namespace
+
+void ShowWriteFailure(const std::string& fileName) {
+  const std::string reason = ReasonInWords(LastFileErrorNumber());
+  DrawWindow(15, 10, 50, 4, 14, 1, "Greska");
+  WriteAt(16, 11, "Greska pri upisu datoteke " + fileName + ":");
+  WriteAt(16, 12, reason);
+  WriteAt(16, 13, "Pritisnite bilo koju tipku...");
+  LastKey = ReadKey();
+}

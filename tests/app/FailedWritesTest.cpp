@@ -1,0 +1,83 @@
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Commands.h"
+#include "core/FileCheck.h"
+#include "settings/Settings.h"
+#include "support/TizoTest.h"
+
+// A write that fails is shown in a window and leaves the store as it was.
+namespace {
+
+using FailedWritesTest = TizoTest;
+
+// The failure window on the screen of the last key read, as one line.
+std::string FailureShown(const TestTerminal& terminal) {
+  if (!terminal.screensAtKeyReads.empty()) {
+    const ScreenBuffer& screen = terminal.screensAtKeyReads.back();
+    const std::string line = TizoTest::RowText(screen, 11, 16, 48);
+    if (line.starts_with("Greska pri upisu datoteke")) {
+      std::string reason = TizoTest::RowText(screen, 12, 16, 48);
+      reason.erase(reason.find_last_not_of(' ') + 1);
+      return line.substr(0, line.find(':') + 1) + " " + reason;
+    }
+  }
+  return "";
+}
+
+TEST_F(FailedWritesTest, ADirectoryWhereAFileGoes) {
+  WriteFreshInstallation();
+  std::filesystem::create_directory("6col.1");
+  terminal.recordScreens = true;
+  terminal.Type("1\r2\r3\r4\r5\r6\r ");
+  Run([] { EnterNewDraw(Game645); });
+  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke 6col.1: na mjestu datoteke je direktorij");
+  EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+
+  // The settings: neither the name nor the password is kept as if saved.
+  std::filesystem::remove("tizo.ini");
+  std::filesystem::create_directory("tizo.ini");
+  UserName = "Ana";
+  PasswordSwitch = "off";
+  for (bool name : {true, false}) {
+    terminal.screensAtKeyReads.clear();
+    terminal.Type(name ? "Marko\r " : "tajna\r ");
+    Run([name] { name ? EditUserName() : EditPassword(); });
+    EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke tizo.ini: na mjestu datoteke je direktorij");
+  }
+  EXPECT_EQ(UserName, "Ana");
+  EXPECT_EQ(PasswordSwitch, "off");
+  EXPECT_EQ(StoredPassword, "");
+}
+
+// On a disk that fills up, every draw the counter names is stored whole.
+TEST_F(FailedWritesTest, AFullDisk) {
+  std::filesystem::create_directory("disk");
+  if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+  std::filesystem::current_path("disk");
+  WriteFreshInstallation();
+  terminal.recordScreens = true;
+  int entered = 0;
+  while (FailureShown(terminal).empty() && entered < 100) {
+    terminal.Type("1\r2\r3\r4\r5\r" + std::to_string(6 + entered % 30) + "\r");
+    terminal.beforeNextKey = [this] { terminal.Type(" "); };  // answers a failure window, if one comes
+    Run([] { EnterNewDraw(Game645); });
+    terminal.DropKeys();
+    terminal.beforeNextKey = nullptr;
+    ++entered;
+  }
+  const std::string failure = FailureShown(terminal);
+  const FileCheckReport check = CheckDataFiles();
+  const std::string counter = ReadFile("max6.col");
+  std::filesystem::current_path(directory);
+  umount("disk");
+  EXPECT_NE(failure.find("nema mjesta na disku"), std::string::npos) << failure;
+  EXPECT_TRUE(check.passed) << check.lines.back();
+  EXPECT_GT(entered, 5);
+  EXPECT_EQ(counter, std::to_string(entered - 1)) << failure;
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ TerminalCapabilities Xterm() {
   caps.reverse = "\x1b[7m";
   caps.hideCursor = "\x1b[?25l";
   caps.showCursor = "\x1b[?25h";
-  caps.carriageReturn = "\r";
+  caps.carriageReturn.assign(1, '\r');
   caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
   caps.columnAddress = "\x1b[%i%p1%dG";
   caps.forward = "\x1b[%p1%dC";

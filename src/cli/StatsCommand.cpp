@@ -102,8 +102,7 @@ int RunStatsCommand(const StatsRequest& request) {
   const GameRules& rules = *request.rules;
   const CounterReading counter = ReadCounterFile(rules);
   if (counter.status != CounterStatus::Valid) {
-    PrintFault(rules.CounterFileName, counter.status == CounterStatus::Missing ? "cannot be opened"
-                                                                               : "not a count from 0 to 32767");
+    PrintFault(CounterProblem(rules, counter));
     return kExitFailure;
   }
   const int16_t drawCount = counter.count;

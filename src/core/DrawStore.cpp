@@ -22,10 +22,27 @@ CounterReading ReadCounterFile(const GameRules& rules) {
   }
   std::string word = ReadWord();
   CloseFile();
-  if (word.empty()) return {CounterStatus::Valid, 0};
+  if (word.empty()) {
+    const bool drawsStored = !ExistingFileName(DrawFileName(rules, 1)).empty();
+    return {drawsStored ? CounterStatus::BlankBesideDraws : CounterStatus::Valid, 0};
+  }
   int32_t count = 0;
   if (!ParseCount(word, kMostDraws, count)) return {CounterStatus::Invalid, 0};
   return {CounterStatus::Valid, static_cast<int16_t>(count)};
+}
+
+std::string CounterProblem(const GameRules& rules, const CounterReading& reading) {
+  switch (reading.status) {
+    case CounterStatus::Missing:
+      return std::string(rules.CounterFileName) + ": cannot be opened";
+    case CounterStatus::Invalid:
+      return std::string(rules.CounterFileName) + ": not a count from 0 to 32767";
+    case CounterStatus::BlankBesideDraws:
+      return std::string(rules.CounterFileName) + ": empty while draw files are stored (see tizo check --repair)";
+    case CounterStatus::Valid:
+      break;
+  }
+  return "";
 }
 
 std::string DrawFileName(const GameRules& rules, int16_t n) { return rules.DrawFilePrefix + std::to_string(n); }

@@ -18,6 +18,9 @@ enum class CounterStatus {
   Valid,    // a decimal integer from 0 to 32767, or an empty file
   Missing,  // the file does not open
   Invalid,  // anything else: the count is not to be trusted
+  // Empty, blanks or NULs while draw file 1 exists: the program never
+  // writes such a counter, and read as 0 it would let draw 1 be overwritten.
+  BlankBesideDraws,
 };
 
 struct CounterReading {
@@ -26,6 +29,8 @@ struct CounterReading {
 };
 
 CounterReading ReadCounterFile(const GameRules& rules);
+// "max6.col: ..." for a counter that is not Valid, in words; "" when it is.
+std::string CounterProblem(const GameRules& rules, const CounterReading& reading);
 std::string DrawFileName(const GameRules& rules, int16_t n);
 
 // The numbers of one draw or combination: positions 1 to NumbersPerDraw

@@ -63,7 +63,7 @@ std::string SettingsFault() {
 // draw 1.
 std::string CounterFault(const GameCheck& game, const CounterReading& reading) {
   if (reading.status == CounterStatus::Missing) return game.counterMissing;
-  if (reading.status == CounterStatus::Invalid) return game.counterInvalid;
+  if (reading.status != CounterStatus::Valid) return game.counterInvalid;
   return "";
 }
 

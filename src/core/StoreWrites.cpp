@@ -4,26 +4,10 @@
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
 
-namespace {
-
-std::string CounterError(const GameRules& rules, const CounterReading& reading) {
-  switch (reading.status) {
-    case CounterStatus::Missing:
-      return std::string(rules.CounterFileName) + ": cannot be opened";
-    case CounterStatus::Invalid:
-      return std::string(rules.CounterFileName) + ": not a count from 0 to 32767";
-    case CounterStatus::Valid:
-      break;
-  }
-  return "";
-}
-
-}  // namespace
-
 StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& reading,
                               const std::vector<DrawNumberList>& draws, const std::function<void(size_t)>& progress) {
   DirectoryListingScope listing;
-  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading), {}};
+  StoreChange change{false, reading.count, reading.count, CounterProblem(rules, reading), {}};
   if (!change.error.empty()) return change;
   if (static_cast<size_t>(reading.count) + draws.size() > static_cast<size_t>(kMostDraws)) {
     change.error = "the store would hold more than 32767 draws";
@@ -54,7 +38,7 @@ StoreChange RemoveLastDraws(const GameRules& rules, int last) {
   StoreWriteLock lock;
   DirectoryListingScope listing;
   const CounterReading reading = ReadCounterFile(rules);
-  StoreChange change{false, reading.count, reading.count, CounterError(rules, reading), {}};
+  StoreChange change{false, reading.count, reading.count, CounterProblem(rules, reading), {}};
   if (!change.error.empty()) return change;
   if (last > reading.count) {
     change.error = "only " + std::to_string(reading.count) + " draws are stored";
@@ -72,11 +56,29 @@ StoreChange RemoveLastDraws(const GameRules& rules, int last) {
   return change;
 }
 
+int16_t LongestSoundRun(const GameRules& rules) {
+  DirectoryListingScope listing;
+  int16_t n = 0;
+  while (n < kMostDraws && IsSoundDraw(rules, ReadDraw(rules, static_cast<int16_t>(n + 1)))) ++n;
+  return n;
+}
+
+StoreChange RepairBlankCounter(const GameRules& rules) {
+  StoreWriteLock lock;
+  const CounterReading reading = ReadCounterFile(rules);
+  StoreChange change{false, 0, 0, "", {}};
+  if (reading.status != CounterStatus::BlankBesideDraws) return change;
+  change.countAfter = LongestSoundRun(rules);
+  change.done = ReplaceFile(rules.CounterFileName, CounterContent(change.countAfter));
+  if (!change.done) change.error = std::string(rules.CounterFileName) + ": " + LastFileError();
+  return change;
+}
+
 StoredDraws ReadStoredDraws(const GameRules& rules) {
   StoredDraws stored;
   stored.counter = ReadCounterFile(rules);
   DirectoryListingScope listing;
-  stored.error = CounterError(rules, stored.counter);
+  stored.error = CounterProblem(rules, stored.counter);
   for (int n = 1; n <= stored.counter.count && stored.error.empty(); ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
     const std::string fault = DrawFault(rules, draw);

@@ -30,6 +30,12 @@ StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& coun
 // Takes back the last `last` draws: the counter first, then their files.
 StoreChange RemoveLastDraws(const GameRules& rules, int last);
 
+// How many draw files from 1 on are sound, one after another.
+int16_t LongestSoundRun(const GameRules& rules);
+// A counter that is empty beside stored draws set to their longest sound
+// run; any other counter is left as it is (done is false then).
+StoreChange RepairBlankCounter(const GameRules& rules);
+
 // The stored draws 1 to count, read under no lock; stops at the first one
 // that is missing or unsound and names it.
 struct StoredDraws {

@@ -28,6 +28,7 @@ std::string RefusalText(const GameRules& rules, CounterReading reading) {
     case CounterStatus::Missing:
       return "Nema datoteke " + counterName + "!";
     case CounterStatus::Invalid:
+    case CounterStatus::BlankBesideDraws:
       return "Neispravna datoteka " + counterName + "!";
     case CounterStatus::Valid:
       break;

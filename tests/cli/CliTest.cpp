@@ -20,12 +20,12 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 CliResult RunTizoCommand(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::string& environment) {
+                         const std::string& before) {
   const auto scratch = std::filesystem::temp_directory_path() / ("tizo-cli-" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
   const std::string in = (scratch / "in").string(), out = (scratch / "out").string(), err = (scratch / "err").string();
   DirectoryTest::WriteFile(in, input);
-  std::string command = environment + " " + Quoted(TIZO_BINARY);
+  std::string command = before + " " + Quoted(TIZO_BINARY);
   for (const std::string& argument : arguments) command.append(" ").append(Quoted(argument));
   command += " <" + in + " >" + out + " 2>" + err;
   const int status = std::system(command.c_str());

@@ -237,4 +237,58 @@ TEST_F(CommandLineTest, CheckReportsTheStartUpFaultAndEveryUnsoundDraw) {
   EXPECT_EQ(missing.err, "tizo: Greska u datoteci/datotekama Tiza 6/45 - prekid programa\n");
 }
 
+TEST_F(CommandLineTest, ABlankCounterBesideStoredDrawsIsRefusedAndRepaired) {
+  for (const std::string& counter : {std::string(""), std::string("  \r\n"), std::string(4, '\0')}) {
+    WriteFreshInstallation();
+    WriteStore(Game645, kDraws645);
+    WriteFile("6col.4", "garbage");
+    WriteFile("max6.col", counter);
+    const CliResult refused = RunTizoCommand({"check"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "tizo: Greska u datoteci MAX6.COL - greska 2 - prekid programa\n"
+              "tizo: max6.col: empty while draw files are stored (6col.1 to 6col.3 are sound); "
+              "'tizo check --repair' sets it to 3\n");
+    const CliResult repaired = RunTizoCommand({"check", "--repair"});
+    EXPECT_EQ(repaired.out, "tizo: max6.col: empty while draw files are stored; setting it to 3 "
+                            "(6col.1 to 6col.3 are sound)\n");
+    EXPECT_EQ(repaired.code, 0) << repaired.err;
+    EXPECT_EQ(ReadFile("max6.col"), "3");
+    EXPECT_EQ(ReadFile("6col.4"), "garbage");
+  }
+  // Without draw file 1 an empty counter is an empty store, as always.
+  WriteFile("max7.col", "");
+  EXPECT_EQ(RunTizoCommand({"check"}).code, 0);
+}
+
+TEST_F(CommandLineTest, CheckWarnsOfAPasswordOthersCanRead) {
+  WriteFreshInstallation();
+  WriteFile("tizo.ini", "Ana\r\non\r\ntajna\r\n");
+  chmod("tizo.ini", 0644);
+  const CliResult result = RunTizoCommand({"check"});
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.err, "tizo: tizo.ini: warning: it holds the password and others may read it (chmod 600 tizo.ini)\n");
+  chmod("tizo.ini", 0600);
+  EXPECT_EQ(RunTizoCommand({"check"}).err, "");
+}
+
+// A FIFO in a data file's place ends every command with its fault; none
+// waits on it (timeout's 124 would show a hang).
+TEST_F(CommandLineTest, AFifoAsADataFileNeverHangs) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"check"}, {"stats", "span", "--game", "6/45"}, {"export", "--game", "6/45"},
+      {"import", "--game", "6/45", "--append", "-"}, {"remove", "--game", "6/45", "--last", "1"}};
+  for (const char* name : {"tizo.ini", "max6.col", "6col.1", "6col.2"}) {
+    for (const auto& command : commands) {
+      WriteFreshInstallation();
+      WriteStore(Game645, {{1, 2, 3, 4, 5, 6}});
+      std::filesystem::remove(name);
+      ASSERT_EQ(mkfifo(name, 0644), 0);
+      const CliResult result = RunTizoCommand(command, "7 8 9 10 11 12\n", "timeout 10");
+      EXPECT_NE(result.code, 124) << name << " " << command[0];
+      std::filesystem::remove(name);
+    }
+  }
+}
+
 }  // namespace

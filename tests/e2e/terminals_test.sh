@@ -49,6 +49,14 @@ desktop_text() {
   screen_text | sed -E 's/ +Slobodnost: -?[0-9]+ bytes$/ Slobodnost: N bytes/'
 }
 
+desktop_is() { [[ $(desktop_text) == "$1" ]]; }
+settled() {
+  local first
+  first=$(screen_text)
+  sleep 0.2
+  [[ $(screen_text) == "$first" ]]
+}
+
 ascii_look_alikes() {
   local text
   text=$(cat)
@@ -90,15 +98,16 @@ for entry in "${cases[@]}"; do
   wait_for_row 1 'Pomoc' || fail "$what: the desktop did not come up"
   wait_for_row 22 'bytes' || fail "$what: no disk line"
 
-  # The first terminal is the reference for every other one.
-  shown=$(desktop_text)
+  # The first terminal, once its screen has settled, is the reference for
+  # every other one.
   if [[ -z $reference ]]; then
-    reference=$shown
+    poll settled || fail "$what: the screen does not settle"
+    reference=$(desktop_text)
   else
     expected=$reference
     [[ $locale == C ]] && expected=$(ascii_look_alikes <<<"$reference")
-    [[ $shown == "$expected" ]] ||
-      fail "$what: the desktop differs from the first terminal's: $(diff <(echo "$expected") <(echo "$shown") | head -6)"
+    poll desktop_is "$expected" ||
+      fail "$what: the desktop differs from the first terminal's: $(diff <(echo "$expected") <(desktop_text) | head -6)"
   fi
   if [[ $colours == none ]]; then check_no_colours "$what"; else check_colours "$what"; fi
   seen="bar $(cell_colours 5 1), highlight $(cell_colours 3 3), disk line $(cell_colours 1 22), status $(cell_colours 28 23)"

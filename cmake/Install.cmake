@@ -40,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
 # Only the product's component, whatever else a later install() may add.
-set(CPACK_COMPONENTS_ALL tizo)
-set(CPACK_DEB_COMPONENT_INSTALL OFF)
+# Installing it by name also makes CPack write install_manifest_tizo.txt,
+# so the manifest of a `make install` (and so `make uninstall`) is kept.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tizo;tizo;/")
 include(CPack)

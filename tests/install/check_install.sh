@@ -127,10 +127,6 @@ check "completion of the statistics" completes "span gaps frequency combination"
 check "completion of import's options" completes "--dry-run" tizo import --dr
 check "completion of file names" completes "$work/archive.csv" tizo import --game 6/45 "$work/arch"
 
-# --- Uninstall -----------------------------------------------------------------
-cmake --build "$build" --target uninstall >"$work/uninstall.log"
-check "uninstall removes every installed file" test -z "$(installed_files)"
-
 # --- The Debian package ----------------------------------------------------------
 (cd "$build" && cpack -G DEB >"$work/cpack.log")
 deb=$build/tizo_${version}_$(dpkg --print-architecture).deb
@@ -156,6 +152,12 @@ depends_on_libraries() {
 }
 check "dependencies read from the linked libraries" depends_on_libraries
 dpkg-deb -f "$deb" Package Version Architecture Depends Installed-Size
+
+# --- Uninstall, after the package build: its install must not replace the
+# manifest that the uninstall reads --------------------------------------------
+touch "$prefix/bin/not-tizo"
+cmake --build "$build" --target uninstall >"$work/uninstall.log"
+check "uninstall removes every installed file and nothing else" test "$(installed_files)" == ./bin/not-tizo
 
 if [[ $system == --system ]]; then
   apt-get install -y -q "$deb" >"$work/apt.log"

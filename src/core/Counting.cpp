@@ -1,5 +1,6 @@
 #include "core/Counting.h"
 
+#include "core/BreakRequest.h"
 #include "core/DirectoryListing.h"
 
 namespace {
@@ -16,7 +17,7 @@ CountTable CountSpans(const GameRules& rules, int16_t drawCount) {
   DirectoryListingScope listing;
   CountTable counts{};
   // An int counter: with 32767 draws a 16-bit one would never pass the end.
-  for (int n = 1; n <= drawCount; ++n) {
+  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
     // The file holds its numbers in ascending order: last minus first.
     CountDifference(rules, counts, At(draw, rules.NumbersPerDraw) - At(draw, 1));
@@ -27,7 +28,7 @@ CountTable CountSpans(const GameRules& rules, int16_t drawCount) {
 CountTable CountGaps(const GameRules& rules, int16_t drawCount) {
   DirectoryListingScope listing;
   CountTable counts{};
-  for (int n = 1; n <= drawCount; ++n) {
+  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
     for (int k = 1; k < rules.NumbersPerDraw; ++k) CountDifference(rules, counts, At(draw, k + 1) - At(draw, k));
   }
@@ -57,7 +58,7 @@ std::array<int32_t, kHitClasses> CountCombinationHits(const GameRules& rules, co
                                                       int16_t drawCount) {
   DirectoryListingScope listing;
   std::array<int32_t, kHitClasses> tallies{};
-  for (int n = 1; n <= drawCount; ++n) {
+  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
     const int hits = CountHits(rules, combination, ReadDraw(rules, static_cast<int16_t>(n)));
     if (hits >= LowestCountedHits(rules)) ++tallies[static_cast<size_t>(hits - LowestCountedHits(rules))];
   }
@@ -67,7 +68,7 @@ std::array<int32_t, kHitClasses> CountCombinationHits(const GameRules& rules, co
 std::array<NumberFrequency, kMostHighestNumber + 1> CountNumbers(const GameRules& rules, int16_t drawCount) {
   DirectoryListingScope listing;
   std::array<NumberFrequency, kMostHighestNumber + 1> table{};
-  for (int n = 1; n <= drawCount; ++n) {
+  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
     const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
     bool seen[kMostHighestNumber + 1] = {};
     for (int p = 1; p <= rules.NumbersPerDraw; ++p) {

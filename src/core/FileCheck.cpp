@@ -1,5 +1,6 @@
 #include "core/FileCheck.h"
 
+#include "core/BreakRequest.h"
 #include "core/DirectoryListing.h"
 #include "core/DrawStore.h"
 #include "core/TextFile.h"
@@ -68,7 +69,7 @@ std::string CounterFault(const GameCheck& game, const CounterReading& reading) {
 }
 
 bool DrawFilesOpen(const GameCheck& game, int16_t count) {
-  for (int n = 1; n <= count; ++n) {
+  for (int n = 1; n <= count && gBreakRequested == 0; ++n) {
     if (!CanOpenForReading(DrawFileName(game.rules, static_cast<int16_t>(n)))) return false;
   }
   return true;

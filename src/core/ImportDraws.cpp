@@ -41,6 +41,10 @@ ImportOutcome ImportDraws(const GameRules& rules, const std::vector<DrawNumberLi
                           const std::function<void(size_t, size_t)>& progress) {
   ImportOutcome outcome;
   StoreWriteLock lock;
+  if (!lock.Held()) {
+    outcome.fault = "the data directory cannot be locked for writing";
+    return outcome;
+  }
   DirectoryListingScope listing;
   const StoredDraws stored = ReadStoredDraws(rules);
   if (!stored.error.empty()) {

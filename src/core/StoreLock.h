@@ -7,12 +7,17 @@
 
 class StoreWriteLock {
  public:
-  // Waits until the lock of the current directory is free.
+  // Waits until the lock of the current directory is free, or until a
+  // break is requested.
   StoreWriteLock();
   ~StoreWriteLock();
   StoreWriteLock(const StoreWriteLock&) = delete;
   StoreWriteLock& operator=(const StoreWriteLock&) = delete;
 
+  // Nothing may be written without it.
+  bool Held() const { return held_; }
+
  private:
   int fd_;
+  bool held_ = false;
 };

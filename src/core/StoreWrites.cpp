@@ -1,8 +1,13 @@
 #include "core/StoreWrites.h"
 
+#include "core/BreakRequest.h"
 #include "core/DirectoryListing.h"
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
+
+namespace {
+constexpr const char* kNotLocked = "the data directory cannot be locked for writing";
+}  // namespace
 
 StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& reading,
                               const std::vector<DrawNumberList>& draws, const std::function<void(size_t)>& progress) {
@@ -36,6 +41,7 @@ StoreChange AppendDrawsLocked(const GameRules& rules, const CounterReading& read
 
 StoreChange RemoveLastDraws(const GameRules& rules, int last) {
   StoreWriteLock lock;
+  if (!lock.Held()) return {false, 0, 0, kNotLocked, {}};
   DirectoryListingScope listing;
   const CounterReading reading = ReadCounterFile(rules);
   StoreChange change{false, reading.count, reading.count, CounterProblem(rules, reading), {}};
@@ -59,12 +65,13 @@ StoreChange RemoveLastDraws(const GameRules& rules, int last) {
 int16_t LongestSoundRun(const GameRules& rules) {
   DirectoryListingScope listing;
   int16_t n = 0;
-  while (n < kMostDraws && IsSoundDraw(rules, ReadDraw(rules, static_cast<int16_t>(n + 1)))) ++n;
+  while (n < kMostDraws && gBreakRequested == 0 && IsSoundDraw(rules, ReadDraw(rules, static_cast<int16_t>(n + 1)))) ++n;
   return n;
 }
 
 StoreChange RepairBlankCounter(const GameRules& rules) {
   StoreWriteLock lock;
+  if (!lock.Held()) return {false, 0, 0, kNotLocked, {}};
   const CounterReading reading = ReadCounterFile(rules);
   StoreChange change{false, 0, 0, "", {}};
   if (reading.status != CounterStatus::BlankBesideDraws) return change;

@@ -23,6 +23,7 @@ bool AskConfirmation() {
 // then nothing is removed.
 bool EraseDraws(const GameRules& rules) {
   StoreWriteLock lock;
+  if (!lock.Held()) return true;  // a break: the program ends at its next step
   DirectoryListingScope listing;
   const CounterReading reading = ReadCounterFile(rules);
   if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return false;

@@ -76,6 +76,7 @@ struct StoreOutcome {
 // that is not stored.
 StoreOutcome StoreDraw(const GameRules& rules, const int16_t* numbers) {
   StoreWriteLock lock;
+  if (!lock.Held()) return {};  // a break: the program ends at its next step
   const CounterReading reading = ReadCounterFile(rules);
   const std::string refusal = RefusalText(rules, reading);
   if (!refusal.empty()) return {refusal, ""};

@@ -4,8 +4,6 @@
 #include <cassert>
 #include <cstdlib>
 
-volatile std::sig_atomic_t gBreakRequested = 0;
-
 namespace {
 
 constexpr uint8_t kStartAttribute = 0x07;

@@ -3,10 +3,11 @@
 // screen, delivers keys and keeps time. The real program runs on the
 // ncurses terminal; the tests run on a scripted one.
 
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/BreakRequest.h"
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
@@ -31,10 +32,6 @@ struct ScreenBuffer {
   bool cursorVisible = true;
 };
 
-// Set from signal handlers: 1 for Ctrl-C (the PC's Ctrl-Break), and the
-// console ends the program at its next key read or screen write.
-extern volatile std::sig_atomic_t gBreakRequested;
-
 // How the program leaves the terminal when it ends.
 enum class ExitScreen {
   Cleared,      // Esc and the exit command: nothing is left behind
@@ -44,7 +41,8 @@ enum class ExitScreen {
 class Terminal {
  public:
   virtual ~Terminal() = default;
-  // Brings the terminal up to date with the screen; only changed cells go out.
+  // Hands over the screen; it is on the terminal by the next key read, wait,
+  // child program or exit, and only changed cells go out.
   virtual void Present(const ScreenBuffer& screen) = 0;
   // Waits for the next byte of the PC key stream (extended keys arrive as 0
   // and then their scan code). Returns -1 when the wait was interrupted by a

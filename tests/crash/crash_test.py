@@ -8,7 +8,9 @@ files (enter a 6/45 or 7/39 draw, delete all draws of a game, save the user
 name, set or remove the password), sends the key that starts the writes and
 kills the process after a random delay. Other trials run the command line
 instead (an import of up to 400 draws, or a removal of the last draws) and
-kill it after a random delay. Then the files on disk must hold
+kill it after a random delay. Some draws are entered where a directory
+stands in the place of the new draw file, so the write fails and the store
+must stay exactly as it was. Then the files on disk must hold
 either the store before the operation or the store after it, exactly; the
 next start must pass the start-up check (a trial that cannot reach the menu
 is a failure).
@@ -152,15 +154,22 @@ def start(binary, directory, store):
     return tizo, tizo
 
 
-def plan_operation(rng, store):
+def plan_operation(rng, store, directory):
     """Keys before the writing key, the writing key, and the store after."""
     after = store.copy()
-    kind = rng.choice(["draw6", "draw6", "draw7", "draw7", "delete", "name", "password"])
-    if kind in ("draw6", "draw7"):
-        game = 6 if kind == "draw6" else 7
+    kind = rng.choice(["draw6", "draw6", "draw7", "draw7", "delete", "name", "password", "failed"])
+    if kind in ("draw6", "draw7", "failed"):
+        game = 6 if kind == "draw6" or (kind == "failed" and rng.random() < 0.5) else 7
         numbers = rng.sample(range(1, GAMES[game][2] + 1), game)
         keys = RIGHT * (1 if game == 6 else 2) + ENTER
         keys += b"".join(b"%d\r" % v for v in numbers[:-1]) + b"%d" % numbers[-1]
+        if kind == "failed":
+            # The write fails: the store stays as it was.
+            blocked = os.path.join(directory, GAMES[game][1] + str(len(store.draws[game]) + 1))
+            if os.path.isfile(blocked):
+                os.remove(blocked)  # above the count: read by nothing
+            os.mkdir(blocked)
+            return kind, keys, ENTER, after
         after.draws[game].append(sorted(numbers))
         return kind, keys, ENTER, after
     if kind == "delete":
@@ -218,7 +227,7 @@ def run_screen_trial(binary, directory, store, rng, max_delay_ms, kinds):
         print(handle.output[-2000:].decode("utf-8", "replace"), file=sys.stderr)
         handle.kill()
         return None, None
-    kind, keys, writing_key, after = plan_operation(rng, store)
+    kind, keys, writing_key, after = plan_operation(rng, store, directory)
     kinds[kind] = kinds.get(kind, 0) + 1
     tizo.send(keys)
     tizo.settle()
@@ -265,6 +274,10 @@ def main():
 
         os.chdir(directory)
         try:
+            if kind == "failed":
+                for name in os.listdir("."):
+                    if os.path.isdir(name):
+                        os.rmdir(name)
             temporaries = leftover_temporaries(directory)
             if temporaries:
                 inside_write += 1

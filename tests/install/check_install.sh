@@ -48,6 +48,7 @@ check "the installed program prints its version" test "$("$tizo" --version)" == 
 data=$work/data
 mkdir "$data"
 printf '\r\noff\r\n\r\n' >"$data/tizo.ini"
+chmod 600 "$data/tizo.ini"
 printf '0\r\n' >"$data/max6.col"
 printf '0\r\n' >"$data/max7.col"
 fresh_check() { [[ -z $("$tizo" --data "$data" check 2>&1) ]]; }

@@ -3,88 +3,92 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
+struct Variant {
+  std::string name;
+  unsigned char type;
+};
+
+// Keyed by the lower-case name: every letter case of it that is listed, so
+// that a store in upper case is found as fast as one in lower case.
 struct Listing {
   int depth = 0;
-  std::unordered_map<std::string, unsigned char> types;  // exact name -> type
-  // Every listed letter case of a name; the first one found answers. Built
-  // only when an exact name is missing, so a store in lower case never
-  // pays for it.
-  std::unordered_map<std::string, std::vector<std::string>> byLowerCase;
-  bool lowerCaseBuilt = false;
+  bool read = false;
+  std::unordered_map<std::string, std::vector<Variant>> byLowerCase;
 };
 
 Listing listing;
 
+// Letter case as the file names use it: ASCII only, no locale.
 std::string LowerCase(std::string_view name) {
   std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
   return lower;
 }
 
 void Add(const std::string& name, unsigned char type) {
-  listing.types[name] = type;
-  if (listing.lowerCaseBuilt) listing.byLowerCase[LowerCase(name)].push_back(name);
+  std::vector<Variant>& variants = listing.byLowerCase[LowerCase(name)];
+  for (const Variant& variant : variants) {
+    if (variant.name == name) return;
+  }
+  variants.push_back({name, type});
 }
 
 void ReadListing() {
+  listing.read = true;
   DIR* dir = opendir(".");
   if (dir == nullptr) return;
-  listing.types.reserve(1024);
-  while (const dirent* entry = readdir(dir)) listing.types.emplace(entry->d_name, entry->d_type);
+  listing.byLowerCase.reserve(1024);
+  while (const dirent* entry = readdir(dir)) Add(entry->d_name, entry->d_type);
   closedir(dir);
-}
-
-void BuildLowerCaseIndex() {
-  listing.byLowerCase.reserve(listing.types.size());
-  for (const auto& [name, type] : listing.types) listing.byLowerCase[LowerCase(name)].push_back(name);
-  listing.lowerCaseBuilt = true;
 }
 
 }  // namespace
 
-DirectoryListingScope::DirectoryListingScope() {
-  if (listing.depth++ == 0) ReadListing();
+DirectoryListingScope::DirectoryListingScope(ListingRead when) {
+  ++listing.depth;
+  if (when == ListingRead::AtOnce) ReadDirectoryListing();
 }
 
 DirectoryListingScope::~DirectoryListingScope() {
-  if (--listing.depth == 0) {
-    listing.types.clear();
-    listing.byLowerCase.clear();
-    listing.lowerCaseBuilt = false;
-  }
+  if (--listing.depth > 0) return;
+  listing.byLowerCase.clear();
+  listing.read = false;
 }
 
-bool DirectoryIsListed() { return listing.depth > 0; }
+bool InListingScope() { return listing.depth > 0; }
+
+bool DirectoryIsListed() { return listing.depth > 0 && listing.read; }
+
+void ReadDirectoryListing() {
+  if (InListingScope() && !listing.read) ReadListing();
+}
 
 bool FindListedFile(const std::string& name, ListedFile& found) {
-  auto type = listing.types.find(name);
-  if (type == listing.types.end()) {
-    if (!listing.lowerCaseBuilt) BuildLowerCaseIndex();
-    auto other = listing.byLowerCase.find(LowerCase(name));
-    if (other == listing.byLowerCase.end() || other->second.empty()) return false;
-    type = listing.types.find(other->second.front());
-    if (type == listing.types.end()) return false;
+  const auto variants = listing.byLowerCase.find(LowerCase(name));
+  if (variants == listing.byLowerCase.end() || variants->second.empty()) return false;
+  const Variant* chosen = &variants->second.front();
+  for (const Variant& variant : variants->second) {
+    if (variant.name == name) chosen = &variant;  // the exact name wins
   }
-  found = {&type->first, type->second};
+  found = {&chosen->name, chosen->type};
   return true;
 }
 
 void NoteFileCreated(const std::string& name) {
-  if (DirectoryIsListed() && listing.types.find(name) == listing.types.end()) Add(name, DT_REG);
+  if (DirectoryIsListed()) Add(name, DT_REG);
 }
 
 void NoteFileRemoved(const std::string& name) {
   if (!DirectoryIsListed()) return;
-  listing.types.erase(name);
-  auto lower = listing.byLowerCase.find(LowerCase(name));
-  if (lower == listing.byLowerCase.end()) return;
-  std::vector<std::string>& names = lower->second;
-  names.erase(std::remove(names.begin(), names.end(), name), names.end());
+  const auto variants = listing.byLowerCase.find(LowerCase(name));
+  if (variants == listing.byLowerCase.end()) return;
+  std::vector<Variant>& list = variants->second;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const Variant& v) { return v.name == name; }), list.end());
 }

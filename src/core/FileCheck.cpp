@@ -85,7 +85,8 @@ bool Conclude(FileCheckReport& report, const std::string& fault) {
 }  // namespace
 
 FileCheckReport CheckDataFiles() {
-  DirectoryListingScope listing;
+  // Read at once: the check must know every file's type.
+  DirectoryListingScope listing(ListingRead::AtOnce);
   FileCheckReport report;
   report.lines.emplace_back("Provjeravanje datoteke TIZO.INI...");
   if (!Conclude(report, SettingsFault())) return report;

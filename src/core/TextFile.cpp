@@ -17,11 +17,16 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
+// No data file comes near this; a device in a file's place (an endless
+// source of bytes) reads as a file that ends here.
+constexpr size_t kMostBytesRead = 1 << 20;
+
 struct SharedHandle {
   int fd = -1;
   char buffer[4096];
   size_t position = 0;
   size_t length = 0;
+  size_t totalRead = 0;
   bool physicalEnd = false;
 };
 
@@ -45,7 +50,10 @@ bool Fill() {
   } while (got < 0 && errno == EINTR);
   handle.position = 0;
   handle.length = got > 0 ? static_cast<size_t>(got) : 0;
-  if (got < static_cast<ssize_t>(sizeof handle.buffer)) handle.physicalEnd = true;
+  handle.totalRead += handle.length;
+  if (got < static_cast<ssize_t>(sizeof handle.buffer) || handle.totalRead >= kMostBytesRead) {
+    handle.physicalEnd = true;
+  }
   return handle.length > 0;
 }
 
@@ -91,12 +99,16 @@ std::string SearchDirectory(std::string_view name) {
 }
 
 // Opened without waiting, so that a FIFO or a device in a file's place
-// cannot hang the program; anything but a regular file counts as a file
-// that does not open. With a listing the type is known already.
+// cannot hang the program, and anything but a regular file counts as a
+// file that does not open. With a listing the type is known already;
+// otherwise it is asked for, unless the caller reads many files in a scope
+// and takes the read limit as its guard (kUnchecked).
+constexpr unsigned char kUnchecked = 255;
+
 int OpenRegular(const std::string& name, unsigned char knownType) {
-  if (knownType != DT_REG && knownType != DT_UNKNOWN && knownType != DT_LNK) return -1;
+  if (knownType != DT_REG && knownType != DT_UNKNOWN && knownType != DT_LNK && knownType != kUnchecked) return -1;
   int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 || knownType == DT_REG) return fd;
+  if (fd < 0 || knownType == DT_REG || knownType == kUnchecked) return fd;
   struct stat info{};
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
   close(fd);
@@ -104,15 +116,21 @@ int OpenRegular(const std::string& name, unsigned char knownType) {
   return -1;
 }
 
-int OpenExisting(std::string_view name) {
+// The exact name first; in a scope whose names are read, the listing first.
+int OpenExisting(std::string_view name, bool checkType) {
   std::string exact(name);
+  ListedFile listed;
   if (DirectoryIsListed()) {
-    ListedFile listed;
     // A name written since the listing was read is tried as it stands.
     return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : OpenRegular(exact, DT_UNKNOWN);
   }
-  int fd = OpenRegular(exact, DT_UNKNOWN);
+  const bool bulk = InListingScope() && !checkType;
+  int fd = OpenRegular(exact, bulk ? kUnchecked : static_cast<unsigned char>(DT_UNKNOWN));
   if (fd >= 0 || errno != ENOENT) return fd;
+  if (InListingScope()) {
+    ReadDirectoryListing();
+    return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : -1;
+  }
   std::string other = SearchDirectory(name);
   return other.empty() ? -1 : OpenRegular(other, DT_UNKNOWN);
 }
@@ -138,7 +156,7 @@ void SyncDirectory(const std::string& path) {
 
 bool OpenForReading(std::string_view name) {
   CloseFile();
-  handle.fd = OpenExisting(name);
+  handle.fd = OpenExisting(name, false);
   return handle.fd >= 0;
 }
 
@@ -176,7 +194,7 @@ void SkipToNextLine() {
 void CloseFile() {
   if (handle.fd >= 0) close(handle.fd);
   handle.fd = -1;
-  handle.position = handle.length = 0;
+  handle.position = handle.length = handle.totalRead = 0;
   handle.physicalEnd = false;
 }
 
@@ -186,7 +204,7 @@ bool CanOpenForReading(std::string_view name) {
   if (DirectoryIsListed() && FindListedFile(std::string(name), listed) && listed.type == DT_REG) {
     return faccessat(AT_FDCWD, listed.name->c_str(), R_OK, AT_EACCESS) == 0;
   }
-  int fd = OpenExisting(name);
+  int fd = OpenExisting(name, true);
   if (fd < 0) return false;
   close(fd);
   return true;
@@ -194,12 +212,16 @@ bool CanOpenForReading(std::string_view name) {
 
 std::string ExistingFileName(std::string_view name) {
   std::string exact(name);
+  ListedFile listed;
   if (DirectoryIsListed()) {
-    ListedFile listed;
     if (FindListedFile(exact, listed)) return *listed.name;
     return access(exact.c_str(), F_OK) == 0 ? exact : "";
   }
   if (access(exact.c_str(), F_OK) == 0) return exact;
+  if (InListingScope()) {
+    ReadDirectoryListing();
+    return FindListedFile(exact, listed) ? *listed.name : "";
+  }
   return SearchDirectory(name);
 }
 

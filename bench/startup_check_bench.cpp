@@ -1,0 +1,163 @@
+// The start-up file check over the largest store (32767 draws per game,
+// 65534 draw files) in lower and in upper case, measured side by side in
+// one run against a bare faccessat loop and a bare directory read over the
+// same files; and the system calls per draw file it makes.
+//
+//   startup_check_bench             builds the stores and prints the figures
+//   startup_check_bench check DIR   one check in DIR (what strace sees)
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/FileCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDraws = 32767;
+constexpr int kRepeats = 7;
+
+std::string Cased(const std::string& name, bool upper) {
+  std::string text = name;
+  if (upper) std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+void BuildStore(const fs::path& dir, int draws, bool upper) {
+  fs::create_directories(dir);
+  Write(dir / Cased("tizo.ini", upper), "\r\noff\r\n\r\n");
+  Write(dir / Cased("max6.col", upper), std::to_string(draws));
+  Write(dir / Cased("max7.col", upper), std::to_string(draws));
+  for (int n = 1; n <= draws; ++n) {
+    Write(dir / Cased("6col." + std::to_string(n), upper), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    Write(dir / Cased("7col." + std::to_string(n), upper), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+  }
+}
+
+double Milliseconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Check(const fs::path& dir) {
+  fs::current_path(dir);
+  if (!CheckDataFiles().passed) std::fprintf(stderr, "the check failed in %s\n", dir.c_str());
+}
+
+void BareAccess(const fs::path& dir, bool upper) {
+  fs::current_path(dir);
+  int readable = 0;
+  for (const char* prefix : {"6col.", "7col."}) {
+    const std::string cased = Cased(prefix, upper);
+    for (int n = 1; n <= kDraws; ++n) readable += faccessat(AT_FDCWD, (cased + std::to_string(n)).c_str(), R_OK, 0) == 0;
+  }
+  if (readable != 2 * kDraws) std::fprintf(stderr, "bare access: %d files\n", readable);
+}
+
+void BareDirectoryRead(const fs::path& dir) {
+  DIR* listing = opendir(dir.c_str());
+  long entries = 0;
+  while (readdir(listing) != nullptr) ++entries;
+  closedir(listing);
+  if (entries < 2 * kDraws) std::fprintf(stderr, "bare read: %ld entries\n", entries);
+}
+
+struct Figures {
+  std::vector<double> runs;
+  double Min() const { return *std::min_element(runs.begin(), runs.end()); }
+  double Median() const {
+    std::vector<double> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+// Calls per system call name from an strace -c summary of one check.
+std::map<std::string, long> StraceCounts(const std::string& self, const fs::path& dir) {
+  const fs::path summary = fs::temp_directory_path() / ("startup_check_bench_strace_" + std::to_string(getpid()));
+  const std::string command = "strace -c -f -o '" + summary.string() + "' '" + self + "' check '" + dir.string() + "'";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "strace failed\n");
+  std::map<std::string, long> counts;
+  std::ifstream in(summary);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    if (words.size() < 5 || !std::isdigit(static_cast<unsigned char>(words[0][0])) || words.back() == "total") continue;
+    counts[words.back()] = std::stol(words[3]);
+  }
+  fs::remove(summary);
+  return counts;
+}
+
+bool ReportCalls(const std::string& self, const fs::path& empty, const fs::path& full, const char* name) {
+  std::map<std::string, long> few = StraceCounts(self, empty);
+  std::map<std::string, long> many = StraceCounts(self, full);
+  long extra = 0;
+  for (const auto& [call, count] : many) extra += count - few[call];
+  const double perFile = static_cast<double>(extra) / (2.0 * kDraws);
+  std::printf("  %-10s %.3f calls per draw file (faccessat %ld, getdents64 %ld, openat %ld)\n", name, perFile,
+              many["faccessat"] + many["faccessat2"], many["getdents64"], many["openat"]);
+  return perFile <= 1.1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "check") {
+    fs::current_path(argv[2]);
+    return CheckDataFiles().passed ? 0 : 1;
+  }
+  const std::string self = fs::canonical("/proc/self/exe").string();
+  const fs::path root = fs::temp_directory_path() / ("startup-check-bench-" + std::to_string(getpid()));
+  std::printf("Building two stores of %d draws per game in %s ...\n", kDraws, root.c_str());
+  BuildStore(root / "lower", kDraws, false);
+  BuildStore(root / "upper", kDraws, true);
+  BuildStore(root / "empty", 0, false);
+  Figures lower, upper, access, accessUpper, directoryRead;
+  Check(root / "lower");  // warm-up
+  Check(root / "upper");
+  for (int k = 0; k < kRepeats; ++k) {
+    lower.runs.push_back(Milliseconds([&] { Check(root / "lower"); }));
+    upper.runs.push_back(Milliseconds([&] { Check(root / "upper"); }));
+    access.runs.push_back(Milliseconds([&] { BareAccess(root / "lower", false); }));
+    accessUpper.runs.push_back(Milliseconds([&] { BareAccess(root / "upper", true); }));
+    directoryRead.runs.push_back(Milliseconds([&] { BareDirectoryRead(root / "lower"); }));
+  }
+  std::printf("\nStart-up check over %d draw files (%d runs, warm page cache), ms:\n", 2 * kDraws, kRepeats);
+  std::printf("  %-28s %8s %8s\n", "", "min", "median");
+  const std::pair<const char*, const Figures*> rows[] = {{"check, lower-case names", &lower},
+                                                          {"check, upper-case names", &upper},
+                                                          {"bare faccessat loop, lower", &access},
+                                                          {"bare faccessat loop, upper", &accessUpper},
+                                                          {"bare directory read", &directoryRead}};
+  for (const auto& [name, figures] : rows) std::printf("  %-28s %8.1f %8.1f\n", name, figures->Min(), figures->Median());
+  const double caseRatio = upper.Median() / lower.Median();
+  std::printf("  upper / lower case: check %.2f (limit 1.10), bare faccessat %.2f; check / bare faccessat: %.2f\n",
+              caseRatio, accessUpper.Median() / access.Median(), lower.Median() / access.Median());
+  fs::current_path(root);
+  std::printf("\nSystem calls of one check, beyond those of an empty store (strace -c -f):\n");
+  bool ok = ReportCalls(self, root / "empty", root / "lower", "lower case");
+  ok = ReportCalls(self, root / "empty", root / "upper", "upper case") && ok;
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(root);
+  return ok && caseRatio <= 1.10 ? 0 : 1;
+}

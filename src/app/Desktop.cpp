@@ -58,7 +58,7 @@ std::string WithHomeAsTilde(std::string_view directory, std::string_view home) {
   if (home.size() < 2 || home.front() != '/' || !directory.starts_with(home)) return std::string(directory);
   const std::string_view rest = directory.substr(home.size());
   if (!rest.empty() && rest.front() != '/') return std::string(directory);
-  return "~" + std::string(rest);
+  return std::string("~").append(rest);
 }
 
 std::string ShownCurrentDirectory() {

@@ -59,7 +59,7 @@ ResultTable CombinationResult(const GameRules& rules, const Combination& combina
 // The past draws the combination would have won: draw, its numbers, hits.
 ResultTable DrawsHit(const GameRules& rules, const Combination& combination, int16_t drawCount) {
   ResultTable table{{"draw"}, {}, -1};
-  for (int p = 1; p <= rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
+  for (int p = 1; p <= rules.NumbersPerDraw; ++p) table.columns.push_back(std::string("n").append(std::to_string(p)));
   table.columns.emplace_back("hits");
   DirectoryListingScope listing;
   for (int n = 1; n <= drawCount; ++n) {

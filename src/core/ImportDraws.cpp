@@ -8,7 +8,9 @@ namespace {
 
 std::string NumbersText(const GameRules& rules, const DrawNumberList& numbers) {
   std::string text;
-  for (int p = 1; p <= rules.NumbersPerDraw; ++p) text += (p > 1 ? " " : "") + std::to_string(numbers[static_cast<size_t>(p)]);
+  for (int p = 1; p <= rules.NumbersPerDraw; ++p) {
+    text.append(p > 1 ? " " : "").append(std::to_string(numbers[static_cast<size_t>(p)]));
+  }
   return text;
 }
 

@@ -29,18 +29,7 @@ void KeyReader::Discard() {
   waiting_.clear();
 }
 
-bool KeyReader::DropKeys() {
-  bool esc = false;
-  for (size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] == 0) {
-      ++i;  // an extended key's scan code is no character
-    } else if (keys_[i] == 27) {
-      esc = true;
-    }
-  }
-  keys_.clear();
-  return esc;
-}
+void KeyReader::DropKeys() { keys_.clear(); }
 
 bool KeyReader::Await(int timeoutMilliseconds) {
   int timeout = timeoutMilliseconds;

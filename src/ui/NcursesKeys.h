@@ -14,8 +14,8 @@ class KeyReader {
   uint8_t TakeKey();
   // Drops every key typed so far, decoded or not.
   void Discard();
-  // Drops the keys decoded so far; true when a lone Esc was among them.
-  bool DropKeys();
+  // Drops the keys decoded so far (a sequence still arriving stays).
+  void DropKeys();
   // Waits up to `timeoutMilliseconds` (-1: for ever) for input or a wake-up
   // of the signal pipe, and decodes what came. False when the terminal is
   // gone.

@@ -144,14 +144,14 @@ class NcursesTerminal final : public Terminal {
   // Brings the terminal up to date: the screen, or the notice while the
   // window is too small for it. Keys typed while the screen cannot be seen
   // are thrown away, unseen effects being no effects the user chose; only
-  // Esc still leaves, as from the menu (and Ctrl-C, as everywhere).
+  // Ctrl-C still ends the program, as everywhere.
   void Show() {
     const bool resized = HandleEvents();
     std::string out;
     if (TooSmall()) {
       if (!noticeShown_ || resized) writer_.Notice(kTooSmallNotice, rows_, columns_, out);
       noticeShown_ = true;
-      if (keys_.DropKeys()) Exit(0, ExitScreen::Cleared, last_);
+      keys_.DropKeys();
     } else {
       if (noticeShown_) keys_.Discard();
       noticeShown_ = false;

@@ -168,14 +168,18 @@ code=$?
   fail "without a terminal: said '$(cat "$E2E_DIR/err")'"
 echo "ok no terminal: $(cat "$E2E_DIR/err")"
 
-# A window too small from the start: the notice, and Esc still leaves.
+# A window too small from the start: the notice; keys typed unseen are
+# thrown away (Esc too), and Ctrl-C still ends the program.
 pane 79 24 TERM=xterm-256color LC_ALL=C.UTF-8
 run_between_stty
 wait_for_text 'Prozor je premalen: potrebno je najmanje 80 x 25.' || fail "79 x 24: no notice"
 keys Escape
-[[ $(exit_status) == 0 ]] || fail "79 x 24: Esc did not end with 0"
+sleep 0.3
+[[ ! -s $E2E_DIR/exit ]] || fail "79 x 24: Esc acted while the screen could not be seen"
+keys C-c
+[[ $(exit_status) == 255 ]] || fail "79 x 24: Ctrl-C did not end with 255"
 poll test -s "$E2E_DIR/stty.after" || fail "79 x 24: the shell did not come back"
 cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" || fail "79 x 24: line settings changed"
-echo "ok 79 x 24: the notice, then Esc"
+echo "ok 79 x 24: the notice, Esc thrown away, then Ctrl-C"
 
 pass

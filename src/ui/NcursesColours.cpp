@@ -9,6 +9,8 @@ namespace {
 // as bits 0, 1, 2; curses counts red, green, blue).
 constexpr int16_t kCursesColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+constexpr int kLightGrey = 7;
+
 // Rough brightness of a PC colour, for a terminal without colours.
 int Brightness(int colour) {
   int level = ((colour & 1) ? 11 : 0) + ((colour & 2) ? 59 : 0) + ((colour & 4) ? 30 : 0);
@@ -89,8 +91,11 @@ Look CellLook(Cell cell, ColourMode mode) {
       pen.bold = text >= 8;
       break;
     case ColourMode::None:
+      // Reverse video for the light grey of the menu bar and the menus
+      // alone: the highlight (on green) and the open menu's title then
+      // stand out of them as plain text.
       pen.bold = text >= 8;
-      pen.reverse = background != 0 && Brightness(background) >= Brightness(text);
+      pen.reverse = background == kLightGrey && Brightness(background) >= Brightness(text);
       break;
   }
   // Black on black: the colour pairs of a terminal with just 64 of them

@@ -123,6 +123,8 @@ TEST(ScreenWriterTest, CellsLookTheSameInEveryColourMode) {
       {"blinking", {'a', 0x9E}, ColourMode::Sixteen, {'a', {11, 4, false, false, true}}},
       {"no colours: light background is reverse", {'a', 0x70}, ColourMode::None, {'a', {-1, -1, false, false, false, true}}},
       {"no colours: bright text is bold", {'a', 0x1F}, ColourMode::None, {'a', {-1, -1, true}}},
+      // The menu highlight must differ from the reversed menu around it.
+      {"no colours: the highlight is plain", {'a', 0x21}, ColourMode::None, {'a', {-1, -1}}},
   };
   for (const LookCase& c : cases) EXPECT_EQ(CellLook(c.cell, c.mode), c.look) << c.name;
 }

@@ -4,6 +4,15 @@
 # writer's lock at once.
 source "$(dirname "$0")/lib.sh" "$@"
 
+# This test's tizo: the one working in its data directory (other tests may
+# run the same binary at the same time).
+tizo_pid() {
+  local pid
+  for pid in $(pgrep -f "^$E2E_BIN\$"); do
+    [[ $(readlink "/proc/$pid/cwd") == "$(realpath "$E2E_DIR")" ]] && echo "$pid"
+  done
+}
+
 # A FIFO as a draw file: the start-up check's fault, not a blank hang.
 printf '1' >"$E2E_DIR/max6.col"
 mkfifo "$E2E_DIR/6col.1"
@@ -17,7 +26,7 @@ printf '0\r\n' >"$E2E_DIR/max6.col"
 
 # Another writer holds the lock while a draw is entered.
 for signal in INT TERM HUP; do
-  flock "$E2E_DIR" sleep 60 &
+  flock -o "$E2E_DIR" sleep 60 </dev/null >/dev/null 2>&1 &
   holder=$!
   sleep 0.2
   e2e_start
@@ -26,7 +35,7 @@ for signal in INT TERM HUP; do
   literal $'1\r2\r3\r4\r5\r6\r'
   sleep 0.5
   has_text "Upisivanje brojeva" && fail "wrote while the lock was held"
-  pid=$(pgrep -n -f "^$E2E_BIN\$")
+  pid=$(tizo_pid)
   [[ -n $pid ]] || fail "tizo is not running"
   start=$(date +%s%N)
   if [[ $signal == INT ]]; then keys C-c; else kill -"$signal" "$pid"; fi
@@ -35,6 +44,7 @@ for signal in INT TERM HUP; do
   ((elapsed < 500)) || fail "SIG$signal took $elapsed ms to end the program"
   [[ $(exit_status) == 255 ]] || fail "SIG$signal did not end with 255"
   [[ $(cat "$E2E_DIR/max6.col") == $'0\r' ]] || fail "the counter changed"
+  pkill -P "$holder" 2>/dev/null
   kill "$holder" 2>/dev/null
   wait "$holder" 2>/dev/null
   e2e_stop

@@ -74,22 +74,29 @@ struct Parser {
 
   explicit Parser(Arguments& a) {
     app.set_version_flag("--version", std::string("tizo ") + kTizoVersion);
-    app.add_option("--data", a.data, "the data directory (default: see the manual)");
+    app.add_option("--data", a.data,
+                   "the data directory (default: the current directory when it holds Tizo's files, "
+                   "else $XDG_DATA_HOME/tizo)")
+        ->type_name("DIR");
+    app.footer("Run 'tizo COMMAND --help' for a command's options, 'man tizo' for the manual.\n"
+               "Exit status: 0 success, 1 a failure of the work, 2 a usage error.");
     app.require_subcommand(0, 1);
     app.fallthrough();
 
     import = app.add_subcommand("import", "add a history file's draws to the store");
     AddGame(*import, a);
-    import->add_option("--columns", a.columns, "the fields that hold the numbers, e.g. 3-8 or 2,4,5,6,7,8");
+    import->add_option("--columns", a.columns, "the fields that hold the numbers, e.g. 3-8 or 2,4,5,6,7,8")
+        ->type_name("LIST");
     import->add_flag("--reverse", a.reverse, "the file lists the newest draw first (when it has no dates)");
     import->add_flag("--append", a.append, "add every draw after the stored ones");
     import->add_flag("--dry-run", a.dryRun, "check everything and write nothing");
-    import->add_option("FILE", a.file, "the history file, or - for standard input")->required();
+    import->add_option("FILE", a.file, "the history file, or - for standard input")->required()->type_name("FILE");
 
     exportCommand = app.add_subcommand("export", "write every stored draw");
     AddGame(*exportCommand, a);
     AddFormat(*exportCommand, a.exportFormat, {"csv", "json"});
-    exportCommand->add_option("--output", a.output, "the file to write (default: standard output)");
+    exportCommand->add_option("--output", a.output, "the file to write (default: standard output)")
+        ->type_name("FILE");
 
     stats = app.add_subcommand("stats", "a statistic of the stored draws");
     stats->require_subcommand(1);
@@ -98,11 +105,13 @@ struct Parser {
     frequency = AddStatistic(*stats, a, "frequency", "how often each number was drawn, and when last");
     combination = AddStatistic(*stats, a, "combination", "the past draws a combination would have hit");
     combination->add_flag("--show-draws", a.showDraws, "also list the draws hit");
-    combination->add_option("NUMBERS", a.numbers, "the combination's numbers")->required();
+    combination->add_option("NUMBERS", a.numbers, "the combination's numbers: 6 for 6/45, 7 for 7/39")
+        ->required()
+        ->type_name("N");
 
     remove = app.add_subcommand("remove", "take back the last draws of a game");
     AddGame(*remove, a);
-    remove->add_option("--last", a.last, "how many draws")->required()->check(CLI::PositiveNumber);
+    remove->add_option("--last", a.last, "how many draws")->required()->check(CLI::PositiveNumber)->type_name("N");
 
     check = app.add_subcommand("check", "check every data file");
     check->add_flag("--repair", a.repair, "set a damaged counter to the draws really stored");

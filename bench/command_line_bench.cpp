@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -102,16 +104,6 @@ long BareRead(const fs::path& dir) {
   }
   return bytes;
 }
-
-struct Figures {
-  std::vector<double> runs;
-  double Min() const { return *std::min_element(runs.begin(), runs.end()); }
-  double Median() const {
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-};
 
 bool Report(const char* what, const Figures& tizo, const Figures& bare, double limit) {
   const double ratio = tizo.Median() / bare.Median();

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/FileCheck.h"
 
 namespace {
@@ -80,30 +81,12 @@ void BareDirectoryRead(const fs::path& dir) {
   if (entries < 2 * kDraws) std::fprintf(stderr, "bare read: %ld entries\n", entries);
 }
 
-struct Figures {
-  std::vector<double> runs;
-  double Min() const { return *std::min_element(runs.begin(), runs.end()); }
-  double Median() const {
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-};
-
 // Calls per system call name from an strace -c summary of one check.
 std::map<std::string, long> StraceCounts(const std::string& self, const fs::path& dir) {
   const fs::path summary = fs::temp_directory_path() / ("startup_check_bench_strace_" + std::to_string(getpid()));
   const std::string command = "strace -c -f -o '" + summary.string() + "' '" + self + "' check '" + dir.string() + "'";
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "strace failed\n");
-  std::map<std::string, long> counts;
-  std::ifstream in(summary);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string w; fields >> w;) words.push_back(w);
-    if (words.size() < 5 || !std::isdigit(static_cast<unsigned char>(words[0][0])) || words.back() == "total") continue;
-    counts[words.back()] = std::stol(words[3]);
-  }
+  std::map<std::string, long> counts = ReadStraceSummary(summary.string());
   fs::remove(summary);
   return counts;
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/Commands.h"
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
@@ -164,17 +165,7 @@ long RunChild(const std::vector<std::string>& arguments) {
 std::map<std::string, long> StraceCounts(const fs::path& dir) {
   fs::path summary = fs::temp_directory_path() / ("statistics_bench_strace_" + std::to_string(getpid()));
   RunChild({"strace", "-c", "-f", "-o", summary.string(), self, "pass", dir.string()});
-  std::map<std::string, long> counts;
-  std::ifstream in(summary);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string w; fields >> w;) words.push_back(w);
-    if (words.size() < 5 || !std::isdigit(static_cast<unsigned char>(words[0][0])) || words.back() == "total") continue;
-    // % time, seconds, usecs/call, calls, [errors], syscall
-    counts[words.back()] = std::stol(words[3]);
-  }
+  std::map<std::string, long> counts = ReadStraceSummary(summary.string());
   fs::remove(summary);
   return counts;
 }

@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -289,6 +292,31 @@ TEST_F(CommandLineTest, AFifoAsADataFileNeverHangs) {
       std::filesystem::remove(name);
     }
   }
+}
+
+// A progress line on a terminal, cleared when done; nothing elsewhere.
+TEST_F(CommandLineTest, ImportProgressOnlyOnATerminal) {
+  WriteFreshInstallation();
+  std::string history;
+  for (int n = 0; n < 300; ++n) history += "1 2 3 4 5 " + std::to_string(6 + n % 30) + "\n";
+  WriteFile("../history.txt", history);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string command = std::string("'") + TIZO_BINARY + "' import --game 6/45 ../history.txt >/dev/null 2>" +
+                              ttyname(slave);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
+  close(slave);
+  close(master);
+  EXPECT_NE(shown.find("\r6/45: writing draw 100 of 300"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\r6/45: writing draw 300 of 300\r\x1b[K")) << shown;
+  const CliResult piped = RunTizoCommand({"import", "--game", "6/45", "--append", "../history.txt"});
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out, "6/45: 300 draws read, 300 added, 600 stored\n");
+  std::filesystem::remove("../history.txt");
 }
 
 }  // namespace

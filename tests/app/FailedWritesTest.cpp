@@ -80,4 +80,24 @@ TEST_F(FailedWritesTest, AFullDisk) {
   EXPECT_EQ(counter, std::to_string(entered - 1)) << failure;
 }
 
+// A read-only disk refuses even the superuser, so this runs as root too.
+TEST_F(FailedWritesTest, AReadOnlyDisk) {
+  std::filesystem::create_directory("disk");
+  if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+  std::filesystem::current_path("disk");
+  WriteFreshInstallation();
+  const bool readOnly = mount("tmpfs", ".", "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  terminal.recordScreens = true;
+  if (readOnly) {
+    terminal.Type("1\r2\r3\r4\r5\r6\r ");
+    Run([] { EnterNewDraw(Game645); });
+  }
+  const std::string counter = ReadFile("max6.col");
+  std::filesystem::current_path(directory);
+  umount("disk");
+  if (!readOnly) GTEST_SKIP() << "the disk could not be made read-only";
+  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke 6col.1: disk je samo za citanje");
+  EXPECT_EQ(counter, "0\r\n");
+}
+
 }  // namespace

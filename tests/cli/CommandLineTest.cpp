@@ -112,6 +112,9 @@ TEST_F(CommandLineTest, ExportThenImportGivesBackTheSameFiles) {
     EXPECT_EQ(DirectorySnapshot(), original);
   }
   const CliResult csv = RunTizoCommand({"export", "--game", "6/45"});
+  ASSERT_EQ(RunTizoCommand({"export", "--game", "6/45", "--output", "../out.csv"}).code, 0);
+  EXPECT_EQ(ReadFile("../out.csv"), csv.out);
+  std::filesystem::remove("../out.csv");
   EXPECT_PRED2(StartsWith, csv.out, "draw,n1,n2,n3,n4,n5,n6\n1,3,12,17,25,33,41\n2,1,");
   const CliResult json = RunTizoCommand({"export", "--game", "7/39", "--format", "json"});
   EXPECT_PRED2(StartsWith, json.out, "{\"game\": \"7/39\", \"draws\": [\n{\"draw\": 1, \"numbers\": [1, 2, 3, 4, 5, 6, 39]}");

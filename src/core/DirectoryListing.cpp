@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 
-#include <algorithm>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -13,12 +11,14 @@ struct Variant {
   unsigned char type;
 };
 
-// Keyed by the lower-case name: every letter case of it that is listed, so
-// that a store in upper case is found as fast as one in lower case.
+// Keyed by the lower-case name, so that a store in upper case is found as
+// fast as one in lower case. A name listed in more than one letter case
+// (rare) keeps its further cases apart, by their exact names.
 struct Listing {
   int depth = 0;
   bool read = false;
-  std::unordered_map<std::string, std::vector<Variant>> byLowerCase;
+  std::unordered_map<std::string, Variant> byLowerCase;
+  std::unordered_map<std::string, unsigned char> otherCases;
 };
 
 Listing listing;
@@ -33,18 +33,15 @@ std::string LowerCase(std::string_view name) {
 }
 
 void Add(const std::string& name, unsigned char type) {
-  std::vector<Variant>& variants = listing.byLowerCase[LowerCase(name)];
-  for (const Variant& variant : variants) {
-    if (variant.name == name) return;
-  }
-  variants.push_back({name, type});
+  const auto [first, added] = listing.byLowerCase.try_emplace(LowerCase(name), Variant{name, type});
+  if (!added && first->second.name != name) listing.otherCases.try_emplace(name, type);
 }
 
 void ReadListing() {
   listing.read = true;
   DIR* dir = opendir(".");
   if (dir == nullptr) return;
-  listing.byLowerCase.reserve(1024);
+  listing.byLowerCase.reserve(4096);
   while (const dirent* entry = readdir(dir)) Add(entry->d_name, entry->d_type);
   closedir(dir);
 }
@@ -59,6 +56,7 @@ DirectoryListingScope::DirectoryListingScope(ListingRead when) {
 DirectoryListingScope::~DirectoryListingScope() {
   if (--listing.depth > 0) return;
   listing.byLowerCase.clear();
+  listing.otherCases.clear();
   listing.read = false;
 }
 
@@ -71,13 +69,11 @@ void ReadDirectoryListing() {
 }
 
 bool FindListedFile(const std::string& name, ListedFile& found) {
-  const auto variants = listing.byLowerCase.find(LowerCase(name));
-  if (variants == listing.byLowerCase.end() || variants->second.empty()) return false;
-  const Variant* chosen = &variants->second.front();
-  for (const Variant& variant : variants->second) {
-    if (variant.name == name) chosen = &variant;  // the exact name wins
-  }
-  found = {&chosen->name, chosen->type};
+  const auto variant = listing.byLowerCase.find(LowerCase(name));
+  if (variant == listing.byLowerCase.end()) return false;
+  const auto other = variant->second.name == name ? listing.otherCases.end() : listing.otherCases.find(name);
+  found = other != listing.otherCases.end() ? ListedFile{&other->first, other->second}  // the exact name wins
+                                            : ListedFile{&variant->second.name, variant->second.type};
   return true;
 }
 
@@ -87,8 +83,16 @@ void NoteFileCreated(const std::string& name) {
 
 void NoteFileRemoved(const std::string& name) {
   if (!DirectoryIsListed()) return;
-  const auto variants = listing.byLowerCase.find(LowerCase(name));
-  if (variants == listing.byLowerCase.end()) return;
-  std::vector<Variant>& list = variants->second;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const Variant& v) { return v.name == name; }), list.end());
+  if (listing.otherCases.erase(name) > 0) return;
+  const auto variant = listing.byLowerCase.find(LowerCase(name));
+  if (variant == listing.byLowerCase.end() || variant->second.name != name) return;
+  listing.byLowerCase.erase(variant);
+  // Another letter case of the same name takes its place.
+  for (auto other = listing.otherCases.begin(); other != listing.otherCases.end(); ++other) {
+    if (LowerCase(other->first) == LowerCase(name)) {
+      listing.byLowerCase.try_emplace(LowerCase(name), Variant{other->first, other->second});
+      listing.otherCases.erase(other);
+      return;
+    }
+  }
 }

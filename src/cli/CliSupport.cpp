@@ -13,8 +13,6 @@ const GameRules* GameFromName(const std::string& name) {
   return nullptr;
 }
 
-std::string GameName(const GameRules& rules) { return IsGame645(rules) ? "6/45" : "7/39"; }
-
 void PrintFault(const std::string& where, const std::string& reason) { PrintFault(where + ": " + reason); }
 
 void PrintFault(const std::string& reason) { std::cerr << "tizo: " << reason << '\n'; }

@@ -12,7 +12,6 @@ constexpr int kExitUsage = 2;
 
 // "6/45", "645", "7/39" or "739"; nullptr for anything else.
 const GameRules* GameFromName(const std::string& name);
-std::string GameName(const GameRules& rules);
 
 // "tizo: where: reason" on standard error.
 void PrintFault(const std::string& where, const std::string& reason);

@@ -138,10 +138,10 @@ void CheckCombination(const GameRules& rules, const std::vector<int>& numbers) {
   }
   std::set<int> seen;
   for (int number : numbers) {
-    if (number < 1 || number > rules.HighestNumber || !seen.insert(number).second) {
+    const bool inRange = number >= 1 && number <= rules.HighestNumber;
+    if (!inRange || !seen.insert(number).second) {
       throw UsageError{"a " + GameName(rules) + " combination is " + wanted + "; " + std::to_string(number) +
-                       (seen.count(number) != 0 && number >= 1 && number <= rules.HighestNumber ? " is repeated"
-                                                                                                 : " is not")};
+                       (inRange ? " is repeated" : " is out of range")};
     }
   }
 }

@@ -23,17 +23,8 @@ struct Listing {
 
 Listing listing;
 
-// Letter case as the file names use it: ASCII only, no locale.
-std::string LowerCase(std::string_view name) {
-  std::string lower(name);
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return lower;
-}
-
 void Add(const std::string& name, unsigned char type) {
-  const auto [first, added] = listing.byLowerCase.try_emplace(LowerCase(name), Variant{name, type});
+  const auto [first, added] = listing.byLowerCase.try_emplace(LowerCaseName(name), Variant{name, type});
   if (!added && first->second.name != name) listing.otherCases.try_emplace(name, type);
 }
 
@@ -47,6 +38,14 @@ void ReadListing() {
 }
 
 }  // namespace
+
+std::string LowerCaseName(std::string_view name) {
+  std::string lower(name);
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return lower;
+}
 
 DirectoryListingScope::DirectoryListingScope(ListingRead when) {
   ++listing.depth;
@@ -69,7 +68,7 @@ void ReadDirectoryListing() {
 }
 
 bool FindListedFile(const std::string& name, ListedFile& found) {
-  const auto variant = listing.byLowerCase.find(LowerCase(name));
+  const auto variant = listing.byLowerCase.find(LowerCaseName(name));
   if (variant == listing.byLowerCase.end()) return false;
   const auto other = variant->second.name == name ? listing.otherCases.end() : listing.otherCases.find(name);
   found = other != listing.otherCases.end() ? ListedFile{&other->first, other->second}  // the exact name wins
@@ -84,13 +83,13 @@ void NoteFileCreated(const std::string& name) {
 void NoteFileRemoved(const std::string& name) {
   if (!DirectoryIsListed()) return;
   if (listing.otherCases.erase(name) > 0) return;
-  const auto variant = listing.byLowerCase.find(LowerCase(name));
+  const auto variant = listing.byLowerCase.find(LowerCaseName(name));
   if (variant == listing.byLowerCase.end() || variant->second.name != name) return;
   listing.byLowerCase.erase(variant);
   // Another letter case of the same name takes its place.
   for (auto other = listing.otherCases.begin(); other != listing.otherCases.end(); ++other) {
-    if (LowerCase(other->first) == LowerCase(name)) {
-      listing.byLowerCase.try_emplace(LowerCase(name), Variant{other->first, other->second});
+    if (LowerCaseName(other->first) == LowerCaseName(name)) {
+      listing.byLowerCase.try_emplace(LowerCaseName(name), Variant{other->first, other->second});
       listing.otherCases.erase(other);
       return;
     }

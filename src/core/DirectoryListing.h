@@ -35,6 +35,8 @@ void ReadDirectoryListing();
 // The exact name when it is listed, else a name listed in another letter
 // case; false when neither is.
 bool FindListedFile(const std::string& name, ListedFile& found);
+// A file name in lower case, as new files are named: ASCII only, no locale.
+std::string LowerCaseName(std::string_view name);
 // Keeps the listing true to what this process writes and removes.
 void NoteFileCreated(const std::string& name);
 void NoteFileRemoved(const std::string& name);

@@ -2,6 +2,7 @@
 // The constant record that tells the twin commands of the two games apart.
 
 #include <cstdint>
+#include <string>
 
 struct GameRules {
   int16_t NumbersPerDraw;
@@ -18,3 +19,6 @@ inline constexpr GameRules Game739{7, 39, "max7.col", "7col.", "Citanje broja ko
                                    "Up-date datoteke MAX7.COL..."};
 
 inline bool IsGame645(const GameRules& rules) { return rules.NumbersPerDraw == 6; }
+
+// The game as the command line and the export name it: "6/45", "7/39".
+inline std::string GameName(const GameRules& rules) { return IsGame645(rules) ? "6/45" : "7/39"; }

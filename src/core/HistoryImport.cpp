@@ -280,11 +280,6 @@ struct Collector {
   }
 };
 
-// The game as our export names it: "6/45", "7/39".
-std::string GameName(const GameRules& rules) {
-  return std::to_string(rules.NumbersPerDraw) + "/" + std::to_string(rules.HighestNumber);
-}
-
 // ---- Delimited text ----------------------------------------------------
 
 struct TextReader {

@@ -76,13 +76,6 @@ void PassLineEnd() {
   }
 }
 
-std::string LowerCase(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 std::string SearchDirectory(std::string_view name) {
   std::string found;
   DIR* dir = opendir(".");
@@ -227,7 +220,7 @@ std::string ExistingFileName(std::string_view name) {
 
 std::string FileNameForWriting(std::string_view name) {
   std::string existing = ExistingFileName(name);
-  return existing.empty() ? LowerCase(name) : existing;
+  return existing.empty() ? LowerCaseName(name) : existing;
 }
 
 bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode) {

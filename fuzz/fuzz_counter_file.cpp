@@ -3,13 +3,14 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "core/Store.h"
 #include "draws/DrawFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzTerminal();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteScratchFile("max6.col", bytes);
-  CounterReading reading = ReadCounterFile(Game645);
+  CounterReading reading = Store().ReadCounter(Game645);
   FuzzCheck(reading.status != CounterStatus::Missing, "the counter file opens");
   FuzzCheck(reading.count >= 0 && reading.count <= kMostDraws, "the count is in range");
   if (reading.status == CounterStatus::Invalid) FuzzCheck(reading.count == 0, "an invalid count reads as 0");

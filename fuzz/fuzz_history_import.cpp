@@ -10,11 +10,11 @@ namespace {
 void CheckDraws(const ParsedHistory& history, const GameRules& rules) {
   for (const ParsedDraw& draw : history.draws) {
     FuzzCheck(draw.line >= 1, "a draw has its line");
-    FuzzCheck(draw.numbers[0] == 0, "position 0 stays unused");
+    FuzzCheck(draw.draw.size == rules.NumbersPerDraw, "a draw holds the game's count of numbers");
     int previous = 0;
-    for (int p = 1; p <= kMostNumbersPerDraw; ++p) {
-      const int value = draw.numbers[static_cast<size_t>(p)];
-      if (p > rules.NumbersPerDraw) {
+    for (int p = 0; p < kMostNumbersPerDraw; ++p) {
+      const int value = draw.draw.numbers[static_cast<size_t>(p)];
+      if (p >= rules.NumbersPerDraw) {
         FuzzCheck(value == 0, "positions past the game's count stay unused");
         continue;
       }

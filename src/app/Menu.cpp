@@ -41,6 +41,7 @@ const std::string kBottomEdge = "\xC0" + std::string(20, '\xC4') + "\xD9";
 }
 
 void RunMenuCommand(int menu, int item) {
+  // The menus 2 and 3 are the two games, in the order the menu bar shows them.
   const GameRules& game = menu == 2 ? Game645 : Game739;
   switch (menu * 10 + item) {
     case 11: RunShell(); break;

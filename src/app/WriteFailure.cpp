@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "app/ProgramState.h"
-#include "core/TextFile.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
 
@@ -39,8 +38,14 @@ std::string ReasonInWords(int error) {
 
 }  // namespace
 
-void ShowWriteFailure(const std::string& fileName) {
-  const std::string reason = ReasonInWords(LastFileErrorNumber());
+void ShowStoreFailure(const GameRules& rules, const std::optional<Fault>& fault) {
+  if (!fault || fault->what == FaultKind::Interrupted) return;
+  const bool aboutTheStore = fault->what == FaultKind::CannotLock || fault->file.empty();
+  ShowWriteFailure(aboutTheStore ? rules.CounterFileName : fault->file, fault->errorNumber);
+}
+
+void ShowWriteFailure(const std::string& fileName, int errorNumber) {
+  const std::string reason = ReasonInWords(errorNumber);
   DrawWindow(15, 10, 50, 4, 14, 1, "Greska");
   WriteAt(16, 11, "Greska pri upisu datoteke " + fileName + ":");
   WriteAt(16, 12, reason);

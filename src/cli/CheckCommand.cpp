@@ -3,45 +3,35 @@
 #include <iostream>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
-#include "core/DirectoryListing.h"
-#include "core/DrawStore.h"
+#include "cli/Command.h"
 #include "core/FileCheck.h"
-#include "core/StoreWrites.h"
 #include "core/TextFile.h"
 
 namespace {
-
-constexpr const GameRules* kGames[] = {&Game645, &Game739};
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
-}
 
 std::string SoundRunText(const GameRules& rules, int16_t run) {
   if (run == 0) return "no draw file from " + DrawFileName(rules, 1) + " on is sound";
   return DrawFileName(rules, 1) + " to " + DrawFileName(rules, run) + " are sound";
 }
 
-// Why the start-up check refuses a blank counter, and the way out.
-void ExplainBlankCounters() {
-  for (const GameRules* rules : kGames) {
-    if (ReadCounterFile(*rules).status != CounterStatus::BlankBesideDraws) continue;
-    const int16_t run = LongestSoundRun(*rules);
-    PrintFault(rules->CounterFileName, "empty while draw files are stored (" + SoundRunText(*rules, run) +
-                                           "); 'tizo check --repair' sets it to " + std::to_string(run));
+// Why a blank counter is refused, and the way out.
+void ExplainBlankCounters(const Store& store) {
+  for (const GameRules& rules : kGames) {
+    if (store.ReadCounter(rules).status != CounterStatus::BlankBesideDraws) continue;
+    const int16_t run = store.LongestSoundRun(rules);
+    PrintFault(rules.CounterFileName, "empty while draw files are stored (" + SoundRunText(rules, run) +
+                                          "); 'tizo check --repair' sets it to " + std::to_string(run));
   }
 }
 
-void RepairBlankCounters() {
-  for (const GameRules* rules : kGames) {
-    if (ReadCounterFile(*rules).status != CounterStatus::BlankBesideDraws) continue;
-    const int16_t run = LongestSoundRun(*rules);
-    std::cout << "tizo: " << rules->CounterFileName << ": empty while draw files are stored; setting it to " << run
-              << " (" << SoundRunText(*rules, run) << ")" << std::endl;
-    const StoreChange change = RepairBlankCounter(*rules);
-    if (!change.error.empty()) PrintFault(change.error);
+void RepairBlankCounters(Store& store) {
+  for (const GameRules& rules : kGames) {
+    if (store.ReadCounter(rules).status != CounterStatus::BlankBesideDraws) continue;
+    const int16_t run = store.LongestSoundRun(rules);
+    std::cout << "tizo: " << rules.CounterFileName << ": empty while draw files are stored; setting it to " << run
+              << " (" << SoundRunText(rules, run) << ")" << std::endl;
+    int setTo = 0;
+    if (const auto fault = store.RepairBlankCounter(rules, setTo)) PrintFault(*fault);
   }
 }
 
@@ -59,30 +49,43 @@ void WarnReadablePassword() {
 }
 
 // Beyond the start-up check: every draw file's content.
-int UnsoundDrawFiles(const GameRules& rules) {
-  const CounterReading counter = ReadCounterFile(rules);
-  DirectoryListingScope listing;
+int UnsoundDrawFiles(const Store& store, const GameRules& rules) {
   int unsound = 0;
-  for (int n = 1; n <= counter.count; ++n) {
-    const std::string fault = DrawFault(rules, ReadDraw(rules, static_cast<int16_t>(n)));
-    if (fault.empty()) continue;
-    PrintFault(DrawFileName(rules, static_cast<int16_t>(n)), fault);
+  store.ForEachReading(rules, store.ReadCounter(rules).count, [&](int n, const DrawReading& reading) {
+    const std::string fault = DrawFault(rules, reading);
+    if (fault.empty()) return;
+    PrintFault(DrawFileName(rules, n), fault);
     ++unsound;
-  }
+  });
   return unsound;
 }
 
+class CheckCommand : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    command.add_flag("--repair", repair_, "set a damaged counter to the draws really stored");
+  }
+
+  int Run(const CommandContext& context) override {
+    if (repair_) RepairBlankCounters(context.store);
+    WarnReadablePassword();
+    const FileCheckReport report = CheckDataFiles();
+    if (!report.Passed()) {
+      const Fault& fault = *report.steps.back().fault;
+      // A blank counter gets its own explanation with the way out.
+      if (fault.what != FaultKind::BlankCounter) PrintFault(fault);
+      ExplainBlankCounters(context.store);
+      return kExitFailure;
+    }
+    int unsound = 0;
+    for (const GameRules& rules : kGames) unsound += UnsoundDrawFiles(context.store, rules);
+    return unsound == 0 ? kExitSuccess : kExitFailure;
+  }
+
+ private:
+  bool repair_ = false;
+};
+
 }  // namespace
 
-int RunCheckCommand(bool repair) {
-  if (repair) RepairBlankCounters();
-  WarnReadablePassword();
-  const FileCheckReport report = CheckDataFiles();
-  if (!report.passed) {
-    PrintFault(Trimmed(report.lines.back()));
-    ExplainBlankCounters();
-    return kExitFailure;
-  }
-  const int unsound = UnsoundDrawFiles(Game645) + UnsoundDrawFiles(Game739);
-  return unsound == 0 ? kExitSuccess : kExitFailure;
-}
+std::unique_ptr<Command> MakeCheckCommand() { return std::make_unique<CheckCommand>(); }

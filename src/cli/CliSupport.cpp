@@ -7,15 +7,91 @@
 #include <cstring>
 #include <iostream>
 
-const GameRules* GameFromName(const std::string& name) {
-  if (name == "6/45" || name == "645") return &Game645;
-  if (name == "7/39" || name == "739") return &Game739;
-  return nullptr;
+#include "core/Draw.h"
+#include "core/FileCheck.h"
+
+namespace {
+
+std::vector<std::string> GameChoices() {
+  std::vector<std::string> names;
+  for (const GameRules& rules : kGames) {
+    names.emplace_back(rules.Name);
+    names.emplace_back(rules.ShortName);
+  }
+  return names;
+}
+
+std::string GameHelp() {
+  std::string names, shortNames;
+  for (const GameRules& rules : kGames) {
+    names += (names.empty() ? "" : " or ") + std::string(rules.Name);
+    shortNames += (shortNames.empty() ? "" : ", ") + std::string(rules.ShortName);
+  }
+  return "the game: " + names + " (also " + shortNames + ")";
+}
+
+std::string Reason(const Fault& fault) {
+  switch (fault.what) {
+    case FaultKind::CannotOpen:
+      return "cannot be opened";
+    case FaultKind::TooManyLines:
+      return "more than " + std::to_string(kMostSettingsLines) + " lines";
+    case FaultKind::UserNameTooLong:
+      return "the user name is longer than " + std::to_string(kLongestUserName) + " characters";
+    case FaultKind::SwitchTooLong:
+      return "the password switch is longer than " + std::to_string(kLongestSwitch) + " characters";
+    case FaultKind::PasswordTooLong:
+      return "the password is longer than " + std::to_string(kLongestPassword) + " characters";
+    case FaultKind::NotACount:
+      return "not a count from 0 to " + std::to_string(kMostDraws);
+    case FaultKind::BlankCounter:
+      return "empty while draw files are stored (see tizo check --repair)";
+    case FaultKind::DrawUnsound:
+    case FaultKind::NotStored:
+      return fault.detail;
+    case FaultKind::TooManyDraws:
+      return "the store would hold " + fault.detail + " draws, more than " + std::to_string(kMostDraws);
+    case FaultKind::CannotLock:
+      return "the data directory cannot be locked for writing" +
+             (fault.errorNumber != 0 ? std::string(": ") + std::strerror(fault.errorNumber) : "");
+    case FaultKind::CannotWrite:
+      if (fault.errorNumber == ENXIO) return "something that is not a regular file stands in its place";
+      return std::strerror(fault.errorNumber);
+    case FaultKind::Interrupted:
+      break;
+  }
+  return "interrupted";
+}
+
+}  // namespace
+
+CLI::Option* AddGameOption(CLI::App& command, std::string& game) {
+  return command.add_option("--game", game, GameHelp())->required()->check(CLI::IsMember(GameChoices()));
+}
+
+const GameRules& GameOf(const std::string& name) { return *FindGame(name); }
+
+CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats) {
+  format = formats.front();
+  return command.add_option("--format", format, "output format")->check(CLI::IsMember(formats))->capture_default_str();
+}
+
+std::string Describe(const Fault& fault) {
+  std::string where = fault.file == "." ? "" : fault.file;
+  if (fault.line > 0) where += ":" + std::to_string(fault.line);
+  return where.empty() ? Reason(fault) : where + ": " + Reason(fault);
 }
 
 void PrintFault(const std::string& where, const std::string& reason) { PrintFault(where + ": " + reason); }
 
 void PrintFault(const std::string& reason) { std::cerr << "tizo: " << reason << '\n'; }
+
+void PrintFault(const Fault& fault) { PrintFault(Describe(fault)); }
+
+std::string Absolute(const std::string& path, const std::string& base) {
+  if (path.empty() || path == "-" || path[0] == '/') return path;
+  return base + "/" + path;
+}
 
 bool LocaleIsUtf8() {
   static const bool utf8 = [] {

@@ -1,21 +1,35 @@
 #pragma once
-// What the commands share: the game argument, fault lines, and how output
-// looks on a terminal and elsewhere.
+// What the commands share: the game option, faults in words, and how
+// output looks on a terminal and elsewhere.
 
 #include <string>
 
+#include <CLI/CLI.hpp>
+
+#include "core/Fault.h"
 #include "core/GameRules.h"
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// "6/45", "645", "7/39" or "739"; nullptr for anything else.
-const GameRules* GameFromName(const std::string& name);
+// --game, required; the value is one of the table of games' names.
+CLI::Option* AddGameOption(CLI::App& command, std::string& game);
+// The game that a checked --game value names.
+const GameRules& GameOf(const std::string& name);
+// --format with its choices, the first the default.
+CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats);
+
+// "file:line: reason" in English.
+std::string Describe(const Fault& fault);
 
 // "tizo: where: reason" on standard error.
 void PrintFault(const std::string& where, const std::string& reason);
 void PrintFault(const std::string& reason);
+void PrintFault(const Fault& fault);
+
+// "path" relative to the directory the user started in.
+std::string Absolute(const std::string& path, const std::string& base);
 
 // Block characters for bars only where the locale can show them.
 bool LocaleIsUtf8();

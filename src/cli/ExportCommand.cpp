@@ -1,57 +1,77 @@
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
-#include "core/StoreWrites.h"
+#include "cli/Command.h"
 #include "core/TextFile.h"
 
 namespace {
 
-void WriteCsvDraws(std::ostream& out, const GameRules& rules, const std::vector<DrawNumberList>& draws) {
+void WriteCsvDraws(std::ostream& out, const GameRules& rules, const std::vector<Draw>& draws) {
   out << "draw";
   for (int p = 1; p <= rules.NumbersPerDraw; ++p) out << ",n" << p;
   out << '\n';
   for (size_t n = 0; n < draws.size(); ++n) {
     out << n + 1;
-    for (int p = 1; p <= rules.NumbersPerDraw; ++p) out << ',' << draws[n][static_cast<size_t>(p)];
+    for (int16_t number : draws[n].Numbers()) out << ',' << number;
     out << '\n';
   }
 }
 
 // One draw to a line, so that a long history stays readable and diffable.
-void WriteJsonDraws(std::ostream& out, const GameRules& rules, const std::vector<DrawNumberList>& draws) {
+void WriteJsonDraws(std::ostream& out, const GameRules& rules, const std::vector<Draw>& draws) {
   out << "{\"game\": \"" << GameName(rules) << "\", \"draws\": [";
   for (size_t n = 0; n < draws.size(); ++n) {
     out << (n > 0 ? ",\n" : "\n") << "{\"draw\": " << n + 1 << ", \"numbers\": [";
-    for (int p = 1; p <= rules.NumbersPerDraw; ++p) out << (p > 1 ? ", " : "") << draws[n][static_cast<size_t>(p)];
+    const char* separator = "";
+    for (int16_t number : draws[n].Numbers()) out << std::exchange(separator, ", ") << number;
     out << "]}";
   }
   out << (draws.empty() ? "]}\n" : "\n]}\n");
 }
 
-}  // namespace
+class ExportCommand : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    AddGameOption(command, game_);
+    AddFormatOption(command, format_, {"csv", "json"});
+    command.add_option("--output", output_, "the file to write (default: standard output)")->type_name("FILE");
+  }
 
-int RunExportCommand(const ExportRequest& request) {
-  const GameRules& rules = *request.rules;
-  const StoredDraws stored = ReadStoredDraws(rules);
-  if (!stored.error.empty()) {
-    PrintFault(stored.error);
+  int Run(const CommandContext& context) override;
+
+ private:
+  std::string game_;
+  std::string format_;
+  std::string output_;
+};
+
+int ExportCommand::Run(const CommandContext& context) {
+  const GameRules& rules = GameOf(game_);
+  const StoredDraws stored = context.store.ReadAll(rules);
+  if (stored.fault) {
+    PrintFault(*stored.fault);
     return kExitFailure;
   }
   std::ostringstream text;
-  if (request.json) {
+  if (format_ == "json") {
     WriteJsonDraws(text, rules, stored.draws);
   } else {
     WriteCsvDraws(text, rules, stored.draws);
   }
-  if (request.output.empty()) {
+  if (output_.empty()) {
     std::cout << text.str() << std::flush;
     return std::cout.good() ? kExitSuccess : kExitFailure;
   }
-  if (!WriteFileAtomically(request.output, text.str(), 0644)) {
-    PrintFault(request.output, LastFileError());
+  const std::string path = Absolute(output_, context.startDirectory);
+  if (!WriteFileAtomically(path, text.str(), 0644)) {
+    PrintFault(output_, LastFileError());
     return kExitFailure;
   }
   return kExitSuccess;
 }
+
+}  // namespace
+
+std::unique_ptr<Command> MakeExportCommand() { return std::make_unique<ExportCommand>(); }

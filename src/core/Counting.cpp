@@ -1,50 +1,61 @@
 #include "core/Counting.h"
 
-#include "core/BreakRequest.h"
-#include "core/DirectoryListing.h"
-
 namespace {
 
 void CountDifference(const GameRules& rules, CountTable& counts, int difference) {
   if (difference >= 1 && difference <= rules.HighestNumber) ++counts[static_cast<size_t>(difference)];
 }
 
-int16_t At(const DrawRecord& draw, int p) { return draw.numbers[static_cast<size_t>(p)]; }
+// The file holds its numbers in ascending order: last minus first.
+void AddSpan(const GameRules& rules, const Draw& draw, CountTable& counts) {
+  CountDifference(rules, counts, draw.numbers[static_cast<size_t>(rules.NumbersPerDraw - 1)] - draw.numbers[0]);
+}
+
+void AddGaps(const GameRules& rules, const Draw& draw, CountTable& counts) {
+  for (size_t k = 0; k + 1 < static_cast<size_t>(rules.NumbersPerDraw); ++k) {
+    CountDifference(rules, counts, draw.numbers[k + 1] - draw.numbers[k]);
+  }
+}
+
+void AddHits(const GameRules& rules, const Draw& combination, const Draw& draw, HitTallies& tallies) {
+  const int hits = CountHits(combination, draw);
+  if (hits >= rules.LowestCountedHits) ++tallies[static_cast<size_t>(hits - rules.LowestCountedHits)];
+}
 
 }  // namespace
 
-CountTable CountSpans(const GameRules& rules, int16_t drawCount) {
-  DirectoryListingScope listing;
+CountTable CountSpans(const GameRules& rules, std::span<const Draw> draws) {
   CountTable counts{};
-  // An int counter: with 32767 draws a 16-bit one would never pass the end.
-  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
-    const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
-    // The file holds its numbers in ascending order: last minus first.
-    CountDifference(rules, counts, At(draw, rules.NumbersPerDraw) - At(draw, 1));
-  }
+  for (const Draw& draw : draws) AddSpan(rules, draw, counts);
   return counts;
 }
 
-CountTable CountGaps(const GameRules& rules, int16_t drawCount) {
-  DirectoryListingScope listing;
+CountTable CountSpans(const Store& store, const GameRules& rules, int16_t drawCount) {
   CountTable counts{};
-  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
-    const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
-    for (int k = 1; k < rules.NumbersPerDraw; ++k) CountDifference(rules, counts, At(draw, k + 1) - At(draw, k));
-  }
+  store.ForEachReading(rules, drawCount, [&](int, const DrawReading& reading) { AddSpan(rules, reading.draw, counts); });
+  return counts;
+}
+
+CountTable CountGaps(const GameRules& rules, std::span<const Draw> draws) {
+  CountTable counts{};
+  for (const Draw& draw : draws) AddGaps(rules, draw, counts);
+  return counts;
+}
+
+CountTable CountGaps(const Store& store, const GameRules& rules, int16_t drawCount) {
+  CountTable counts{};
+  store.ForEachReading(rules, drawCount, [&](int, const DrawReading& reading) { AddGaps(rules, reading.draw, counts); });
   return counts;
 }
 
 int64_t Percentage(int64_t count, int32_t drawCount) { return drawCount > 0 ? count * 100 / drawCount : 0; }
 
-int LowestCountedHits(const GameRules& rules) { return rules.NumbersPerDraw - 3; }
-
-int CountHits(const GameRules& rules, const Combination& combination, const DrawRecord& draw) {
-  bool hit[kMostNumbersPerDraw + 1] = {};
+int CountHits(const Draw& combination, const Draw& draw) {
+  bool hit[kMostNumbersPerDraw] = {};
   int hits = 0;
-  for (int line = 1; line <= rules.NumbersPerDraw; ++line) {
-    for (int p = 1; p <= rules.NumbersPerDraw; ++p) {
-      if (!hit[p] && At(draw, line) == combination[static_cast<size_t>(p)]) {
+  for (int16_t number : draw.Numbers()) {
+    for (size_t p = 0; p < static_cast<size_t>(combination.size); ++p) {
+      if (!hit[p] && number == combination.numbers[p]) {
         hit[p] = true;
         ++hits;
         break;
@@ -54,29 +65,27 @@ int CountHits(const GameRules& rules, const Combination& combination, const Draw
   return hits;
 }
 
-std::array<int32_t, kHitClasses> CountCombinationHits(const GameRules& rules, const Combination& combination,
-                                                      int16_t drawCount) {
-  DirectoryListingScope listing;
-  std::array<int32_t, kHitClasses> tallies{};
-  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
-    const int hits = CountHits(rules, combination, ReadDraw(rules, static_cast<int16_t>(n)));
-    if (hits >= LowestCountedHits(rules)) ++tallies[static_cast<size_t>(hits - LowestCountedHits(rules))];
-  }
+HitTallies CountCombinationHits(const GameRules& rules, const Draw& combination, std::span<const Draw> draws) {
+  HitTallies tallies{};
+  for (const Draw& draw : draws) AddHits(rules, combination, draw, tallies);
   return tallies;
 }
 
-std::array<NumberFrequency, kMostHighestNumber + 1> CountNumbers(const GameRules& rules, int16_t drawCount) {
-  DirectoryListingScope listing;
-  std::array<NumberFrequency, kMostHighestNumber + 1> table{};
-  for (int n = 1; n <= drawCount && gBreakRequested == 0; ++n) {
-    const DrawRecord draw = ReadDraw(rules, static_cast<int16_t>(n));
-    bool seen[kMostHighestNumber + 1] = {};
-    for (int p = 1; p <= rules.NumbersPerDraw; ++p) {
-      const int value = At(draw, p);
-      if (value < 1 || value > rules.HighestNumber || seen[value]) continue;
-      seen[value] = true;
+HitTallies CountCombinationHits(const Store& store, const GameRules& rules, const Draw& combination,
+                                int16_t drawCount) {
+  HitTallies tallies{};
+  store.ForEachReading(rules, drawCount,
+                       [&](int, const DrawReading& reading) { AddHits(rules, combination, reading.draw, tallies); });
+  return tallies;
+}
+
+FrequencyTable CountNumbers(const GameRules& rules, std::span<const Draw> draws) {
+  FrequencyTable table{};
+  for (size_t n = 0; n < draws.size(); ++n) {
+    for (int16_t value : draws[n].Numbers()) {
+      if (value < 1 || value > rules.HighestNumber) continue;
       table[static_cast<size_t>(value)].count++;
-      table[static_cast<size_t>(value)].lastDraw = n;
+      table[static_cast<size_t>(value)].lastDraw = static_cast<int32_t>(n + 1);
     }
   }
   return table;

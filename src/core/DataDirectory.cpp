@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/DrawStore.h"
+#include "core/GameRules.h"
 #include "core/FileCheck.h"
 #include "core/TextFile.h"
 
@@ -48,11 +48,10 @@ bool HoldsDrawFiles() {
   if (dir == nullptr) return true;
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
-    if (strncasecmp(entry->d_name, Game645.DrawFilePrefix, 5) == 0 ||
-        strncasecmp(entry->d_name, Game739.DrawFilePrefix, 5) == 0) {
-      found = true;
-      break;
+    for (const GameRules& rules : kGames) {
+      found = found || strncasecmp(entry->d_name, rules.DrawFilePrefix, std::strlen(rules.DrawFilePrefix)) == 0;
     }
+    if (found) break;
   }
   closedir(dir);
   return found;
@@ -61,8 +60,10 @@ bool HoldsDrawFiles() {
 // A counter laid down beside existing draws would let the next draw
 // overwrite draw 1, so this only ever runs where none of the files is.
 bool LayDownFreshInstallation() {
-  return ReplaceFile(Game645.CounterFileName, "0\r\n") && ReplaceFile(Game739.CounterFileName, "0\r\n") &&
-         ReplaceFile(SettingsFile, "\r\noff\r\n\r\n", kOwnerOnly);
+  for (const GameRules& rules : kGames) {
+    if (!ReplaceFile(rules.CounterFileName, "0\r\n")) return false;
+  }
+  return ReplaceFile(SettingsFile, "\r\noff\r\n\r\n", kOwnerOnly);
 }
 
 DataDirectoryChoice Enter(const std::string& path) {
@@ -73,8 +74,9 @@ DataDirectoryChoice Enter(const std::string& path) {
 }  // namespace
 
 bool HoldsTizoFiles() {
-  return !ExistingFileName(SettingsFile).empty() || !ExistingFileName(Game645.CounterFileName).empty() ||
-         !ExistingFileName(Game739.CounterFileName).empty();
+  bool holds = !ExistingFileName(SettingsFile).empty();
+  for (const GameRules& rules : kGames) holds = holds || !ExistingFileName(rules.CounterFileName).empty();
+  return holds;
 }
 
 DataDirectoryChoice EnterDataDirectory(const std::string& given) {

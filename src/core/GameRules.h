@@ -1,24 +1,48 @@
 #pragma once
-// The constant record that tells the twin commands of the two games apart.
+// The games Tizo keeps, as one table: every list of games in the program
+// reads it, so a new game is one row here (and its screen texts beside the
+// screens). The menu's two games are fixed by the screens themselves.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+constexpr int kMostNumbersPerDraw = 7;
+constexpr int kMostHighestNumber = 45;
 
 struct GameRules {
+  const char* Name;       // as the command line and the exports write it: "6/45"
+  const char* ShortName;  // also taken by --game: "645"
   int16_t NumbersPerDraw;
   int16_t HighestNumber;
   const char* CounterFileName;
   const char* DrawFilePrefix;
-  const char* ReadCountText;
-  const char* UpdateCountText;
+  // The combination test counts the draws that hit this many numbers or more.
+  int16_t LowestCountedHits;
 };
 
-inline constexpr GameRules Game645{6, 45, "max6.col", "6col.", "Citanje broja kola iz dat. MAX6.COL...",
-                                   "Up-date datoteke MAX6.COL..."};
-inline constexpr GameRules Game739{7, 39, "max7.col", "7col.", "Citanje broja kola iz dat. MAX7.COL...",
-                                   "Up-date datoteke MAX7.COL..."};
+inline constexpr std::array<GameRules, 2> kGames{{
+    {"6/45", "645", 6, 45, "max6.col", "6col.", 3},
+    {"7/39", "739", 7, 39, "max7.col", "7col.", 4},
+}};
 
-inline bool IsGame645(const GameRules& rules) { return rules.NumbersPerDraw == 6; }
+inline constexpr const GameRules& Game645 = kGames[0];
+inline constexpr const GameRules& Game739 = kGames[1];
 
-// The game as the command line and the export name it: "6/45", "7/39".
-inline std::string GameName(const GameRules& rules) { return IsGame645(rules) ? "6/45" : "7/39"; }
+// The game's row in kGames, for tables kept in the same order elsewhere.
+inline size_t GameIndex(const GameRules& rules) { return static_cast<size_t>(&rules - kGames.data()); }
+
+inline std::string GameName(const GameRules& rules) { return rules.Name; }
+
+// A game by its Name or ShortName; nullptr for anything else.
+inline const GameRules* FindGame(std::string_view name) {
+  for (const GameRules& rules : kGames) {
+    if (name == rules.Name || name == rules.ShortName) return &rules;
+  }
+  return nullptr;
+}
+
+// Hit classes of the combination test, lowest first.
+inline int HitClassCount(const GameRules& rules) { return rules.NumbersPerDraw - rules.LowestCountedHits + 1; }

@@ -260,7 +260,7 @@ struct Collector {
 
   // Checks the range and the repeats of a draw's numbers; returns the draw,
   // ascending, when they are sound. Sorts values.
-  std::optional<DrawNumberList> Check(std::span<int64_t> values, int line) {
+  std::optional<Draw> Check(std::span<int64_t> values, int line) {
     std::array<bool, kMostHighestNumber + 1> seen{};
     bool sound = true;
     for (int64_t value : values) {
@@ -274,9 +274,10 @@ struct Collector {
     }
     if (!sound) return std::nullopt;
     std::sort(values.begin(), values.end());
-    DrawNumberList numbers{};
-    for (size_t i = 0; i < values.size(); ++i) numbers[i + 1] = static_cast<int16_t>(values[i]);
-    return numbers;
+    Draw draw;
+    draw.size = static_cast<int16_t>(values.size());
+    for (size_t i = 0; i < values.size(); ++i) draw.numbers[i] = static_cast<int16_t>(values[i]);
+    return draw;
   }
 };
 

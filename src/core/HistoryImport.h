@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DrawStore.h"
+#include "core/Draw.h"
 #include "core/GameRules.h"
 
 struct ImportOptions {
@@ -36,8 +36,8 @@ struct ImportFault {
 };
 
 struct ParsedDraw {
-  DrawNumberList numbers;  // ascending, positions 1..NumbersPerDraw
-  int line;                // source line, for messages
+  Draw draw;  // ascending
+  int line;   // source line, for messages
 };
 
 struct ParsedHistory {

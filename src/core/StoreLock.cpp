@@ -18,10 +18,16 @@ constexpr long kRetryNanoseconds = 5'000'000;
 // asked for without blocking, so that Ctrl-C ends a wait for a writer that
 // holds it.
 StoreWriteLock::StoreWriteLock() : fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
   const timespec retry{0, kRetryNanoseconds};
   while (!(held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0) && gBreakRequested == 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      error_ = errno;
+      return;
+    }
     nanosleep(&retry, nullptr);
   }
 }

@@ -16,8 +16,11 @@ class StoreWriteLock {
 
   // Nothing may be written without it.
   bool Held() const { return held_; }
+  // Why it is not held, when not for a break.
+  int ErrorNumber() const { return error_; }
 
  private:
   int fd_;
   bool held_ = false;
+  int error_ = 0;
 };

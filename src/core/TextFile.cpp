@@ -138,6 +138,17 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// A data file is only ever replaced when it is a regular file: a link, a
+// directory or a device in its place is refused (errno EISDIR for a
+// directory, ENXIO for anything else), never written through.
+bool IsRegularOrAbsent(const std::string& name) {
+  struct stat info{};
+  if (lstat(name.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISREG(info.st_mode)) return true;
+  errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+  return false;
+}
+
 void SyncDirectory(const std::string& path) {
   int dir = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -224,7 +235,8 @@ std::string FileNameForWriting(std::string_view name) {
 }
 
 bool ReplaceFile(std::string_view name, std::string_view content, unsigned mode) {
-  return WriteFileAtomically(FileNameForWriting(name), content, mode);
+  const std::string target = FileNameForWriting(name);
+  return (IsRegularOrAbsent(target) || Failed()) && WriteFileAtomically(target, content, mode);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
@@ -233,7 +245,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, unsi
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string temporary = (slash == std::string::npos ? "" : directory) + "." + base + ".new";
   unlink(temporary.c_str());  // a leftover of an interrupted save
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return Failed();
   bool written = (WriteAll(fd, content) && fsync(fd) == 0) || Failed();
   written = (close(fd) == 0 || Failed()) && written;
@@ -255,13 +267,23 @@ bool EraseFile(std::string_view name) {
 }
 
 bool WriteFileUnsynced(std::string_view name, std::string_view content) {
-  std::string target = FileNameForWriting(name);
-  // Without waiting: a FIFO in the file's place fails rather than hangs.
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  const std::string target = FileNameForWriting(name);
+  if (!IsRegularOrAbsent(target)) return Failed();
+  // Created exclusively, never through a link: a leftover regular file in
+  // the name's place is replaced by the rename, anything else refused.
+  const std::string temporary = "." + target + ".new";
+  unlinkat(AT_FDCWD, temporary.c_str(), 0);
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Failed();
   bool written = WriteAll(fd, content) || Failed();
+  written = (close(fd) == 0 || Failed()) && written;
+  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    if (written) Failed();
+    unlink(temporary.c_str());
+    return false;
+  }
   NoteFileCreated(target);
-  return (close(fd) == 0 || Failed()) && written;
+  return true;
 }
 
 bool SyncFileSystem() {

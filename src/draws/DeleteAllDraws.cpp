@@ -1,9 +1,6 @@
 #include "app/Commands.h"
 #include "app/ProgramState.h"
-#include "core/DirectoryListing.h"
-#include "core/StoreLock.h"
-#include "core/TextFile.h"
-#include "draws/DrawFiles.h"
+#include "core/Store.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
 #include "app/WriteFailure.h"
@@ -19,18 +16,6 @@ bool AskConfirmation() {
   return LastKey == 'D' || LastKey == 'd';
 }
 
-// Under the write lock; false when the counter could not be emptied, and
-// then nothing is removed.
-bool EraseDraws(const GameRules& rules) {
-  StoreWriteLock lock;
-  if (!lock.Held()) return true;  // a break: the program ends at its next step
-  DirectoryListingScope listing;
-  const CounterReading reading = ReadCounterFile(rules);
-  if (!ReplaceFile(rules.CounterFileName, kEmptyCounterContent)) return false;
-  for (int n = 1; n <= reading.count; ++n) EraseFile(DrawFileName(rules, static_cast<int16_t>(n)));
-  return true;
-}
-
 }  // namespace
 
 // The counter is emptied first, so a stop part way leaves at worst draw
@@ -38,5 +23,6 @@ bool EraseDraws(const GameRules& rules) {
 // replace. A counter that is not a valid count names no files to remove.
 void DeleteAllDraws(const GameRules& rules) {
   if (!AskConfirmation()) return;
-  if (!EraseDraws(rules)) ShowWriteFailure(rules.CounterFileName);
+  const std::optional<Fault> fault = Store().EraseAll(rules);
+  ShowStoreFailure(rules, fault);
 }

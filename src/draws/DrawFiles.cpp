@@ -1,26 +1,36 @@
 #include "draws/DrawFiles.h"
 
 #include <algorithm>
+#include <array>
 
+#include "draws/GameTexts.h"
 #include "ui/Window.h"
 
 namespace {
 
-int16_t drawNumbers645[Game645.NumbersPerDraw + 1];
-int16_t drawNumbers739[Game739.NumbersPerDraw + 1];
+std::array<std::array<int16_t, kMostNumbersPerDraw + 1>, kGames.size()> drawNumbers{};
 
 }  // namespace
 
 CounterReading ReadDrawCount(const GameRules& rules) {
   DrawWindow(20, 10, 40, 2, 14, 1, "Informacije");
-  WriteAt(21, 11, rules.ReadCountText);
-  return ReadCounterFile(rules);
+  WriteAt(21, 11, TextsOf(rules).ReadCountText);
+  return Store().ReadCounter(rules);
 }
 
-int16_t* DrawNumbers(const GameRules& rules) { return IsGame645(rules) ? drawNumbers645 : drawNumbers739; }
+int16_t* DrawNumbers(const GameRules& rules) { return drawNumbers[GameIndex(rules)].data(); }
+
+Draw DrawOf(const GameRules& rules, const int16_t* numbers) {
+  Draw draw;
+  draw.size = rules.NumbersPerDraw;
+  std::copy_n(numbers + 1, rules.NumbersPerDraw, draw.numbers.begin());
+  return draw;
+}
 
 bool ReadDrawFile(const GameRules& rules, int16_t n) {
-  const DrawRecord draw = ReadDraw(rules, n);
-  std::copy_n(draw.numbers.begin(), rules.NumbersPerDraw + 1, DrawNumbers(rules));
-  return draw.opened;
+  const DrawReading reading = Store().ReadDraw(rules, n);
+  int16_t* numbers = DrawNumbers(rules);
+  numbers[0] = 0;
+  std::copy_n(reading.draw.numbers.begin(), rules.NumbersPerDraw, numbers + 1);
+  return reading.opened;
 }

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "app/Commands.h"
 #include "app/ProgramState.h"
-#include "core/StoreLock.h"
-#include "core/TextFile.h"
+#include "core/Store.h"
 #include "draws/DrawFiles.h"
+#include "draws/GameTexts.h"
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
@@ -52,7 +54,7 @@ void ShowInformation(uint8_t left, uint8_t top, const char* title, const std::st
 void DrawEntryWindow(const GameRules& rules, int16_t stored) {
   DrawWindow(10, 5, 60, 13, 14, 1, "Unos");
   WriteAt(11, 6, "Unesite brojeve novog kola:");
-  WriteAt(11, 7, IsGame645(rules) ? "Dosada uneseno " : "Dosada uneseno: ");
+  WriteAt(11, 7, TextsOf(rules).EntryCountLabel);
   WriteNumber(stored);
   WriteText(" kola");
 }
@@ -65,27 +67,19 @@ void SortNumbers(const GameRules& rules, int16_t* numbers) {
   }
 }
 
-struct StoreOutcome {
-  std::string refusal;     // the draw cannot be added after all
-  std::string failedFile;  // the file that could not be written
-};
-
 // Under the write lock: the count read again, then the draw file after the
 // draws really stored, then the counter. No key is read while it is held.
 // A failed write leaves the counter as it was, so nothing names a draw
-// that is not stored.
-StoreOutcome StoreDraw(const GameRules& rules, const int16_t* numbers) {
-  StoreWriteLock lock;
-  if (!lock.Held()) return {};  // a break: the program ends at its next step
-  const CounterReading reading = ReadCounterFile(rules);
-  const std::string refusal = RefusalText(rules, reading);
-  if (!refusal.empty()) return {refusal, ""};
-  const int16_t n = static_cast<int16_t>(reading.count + 1);
-  const std::string name = DrawFileName(rules, n);
-  ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + name + "...");
-  if (!ReplaceFile(name, DrawFileContent(rules, numbers))) return {"", name};
-  if (!ReplaceFile(rules.CounterFileName, CounterContent(n))) return {"", rules.CounterFileName};
-  return {};
+// that is not stored; a refusal is returned as its text.
+std::optional<Fault> StoreDraw(const GameRules& rules, const Draw& draw, std::string& refusal) {
+  Store store;
+  return store.Write([&](StoreWriter& writer) -> std::optional<Fault> {
+    const CounterReading reading = store.ReadCounter(rules);
+    refusal = RefusalText(rules, reading);
+    if (!refusal.empty()) return std::nullopt;
+    ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + DrawFileName(rules, reading.count + 1) + "...");
+    return writer.Append(rules, reading.count, std::span(&draw, 1));
+  });
 }
 
 }  // namespace
@@ -102,13 +96,13 @@ void EnterNewDraw(const GameRules& rules) {
     ShowRefusal(refusal);
     return;
   }
-  ShowInformation(21, 11, "Informacije", rules.UpdateCountText);
+  ShowInformation(21, 11, "Informacije", TextsOf(rules).UpdateCountText);
   DrawEntryWindow(rules, reading.count);
   int16_t* numbers = DrawNumbers(rules);
   AskDrawNumbers(rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
-  const StoreOutcome outcome = StoreDraw(rules, numbers);
-  if (!outcome.refusal.empty()) ShowRefusal(outcome.refusal);
-  if (!outcome.failedFile.empty()) ShowWriteFailure(outcome.failedFile);
+  const std::optional<Fault> fault = StoreDraw(rules, DrawOf(rules, numbers), refusal);
+  if (!refusal.empty()) ShowRefusal(refusal);
+  ShowStoreFailure(rules, fault);
 }

@@ -5,6 +5,7 @@
 #include "ui/EntryField.h"
 #include "ui/Window.h"
 #include "app/WriteFailure.h"
+#include "core/TextFile.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void StoreNewPassword(const std::string& password) {
   if (!SaveSettings()) {
     PasswordSwitch = previousSwitch;
     StoredPassword = previousPassword;
-    ShowWriteFailure(SettingsFile);
+    ShowWriteFailure(SettingsFile, LastFileErrorNumber());
   }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/EntryField.h"
 #include "ui/Window.h"
 #include "app/WriteFailure.h"
+#include "core/TextFile.h"
 
 // The current name is not shown; Enter stores whatever was typed, even
 // nothing.
@@ -14,6 +15,6 @@ void EditUserName() {
   // What the file does not hold is not kept as if it did.
   if (!SaveSettings()) {
     UserName = previous;
-    ShowWriteFailure(SettingsFile);
+    ShowWriteFailure(SettingsFile, LastFileErrorNumber());
   }
 }

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "app/Commands.h"
 #include "app/ProgramState.h"
 #include "core/Counting.h"
@@ -15,13 +13,13 @@ namespace {
 constexpr const char* kHitLabels[] = {
     "  Trica    : ", "  Cetvrtica: ", "  Petica   : ", "  Sestica  : ", "  Sedmica  : "};
 
-void ShowResults(const GameRules& rules, int16_t drawCount, const std::array<int32_t, kHitClasses>& tallies) {
+void ShowResults(const GameRules& rules, int16_t drawCount, const HitTallies& tallies) {
   DrawWindow(20, 8, 40, 8, 14, 1, "Rezultati");
   WriteAt(21, 9, "Testirano ");
   WriteNumber(drawCount);
   WriteText(" kola");
-  for (int k = 0; k < kHitClasses; ++k) {
-    WriteAt(21, static_cast<uint8_t>(10 + k), kHitLabels[LowestCountedHits(rules) - 3 + k]);
+  for (int k = 0; k < HitClassCount(rules); ++k) {
+    WriteAt(21, static_cast<uint8_t>(10 + k), kHitLabels[rules.LowestCountedHits - 3 + k]);
     WriteNumber(tallies[static_cast<size_t>(k)]);
   }
   WriteAt(21, 15, "<ENTER>");
@@ -38,8 +36,6 @@ void RunCombinationTest(const GameRules& rules) {
   WriteAt(11, 6, "Unesite brojeve:");
   int16_t* typed = DrawNumbers(rules);
   AskDrawNumbers(rules, typed, 6);
-  Combination combination{};
-  std::copy_n(typed, rules.NumbersPerDraw + 1, combination.begin());
-  const auto tallies = CountCombinationHits(rules, combination, drawCount);
+  const HitTallies tallies = CountCombinationHits(Store(), rules, DrawOf(rules, typed), drawCount);
   ShowResults(rules, drawCount, tallies);
 }

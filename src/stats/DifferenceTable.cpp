@@ -1,6 +1,7 @@
 #include "stats/DifferenceTable.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
@@ -9,8 +10,7 @@
 
 namespace {
 
-int32_t differenceCounts645[Game645.HighestNumber + 1];
-int32_t differenceCounts739[Game739.HighestNumber + 1];
+std::array<CountTable, kGames.size()> differenceCounts{};
 
 constexpr int kFirstPageRow = 7;
 constexpr int kLaterPageRow = 6;
@@ -43,7 +43,7 @@ void WriteTableLine(const GameRules& rules, int value, int row, int16_t drawCoun
 }  // namespace
 
 int32_t* DifferenceCounts(const GameRules& rules) {
-  return IsGame645(rules) ? differenceCounts645 : differenceCounts739;
+  return differenceCounts[GameIndex(rules)].data();
 }
 
 void ClearDifferenceCounts(const GameRules& rules) { std::fill_n(DifferenceCounts(rules), rules.HighestNumber + 1, 0); }

@@ -9,6 +9,6 @@ constexpr const char* kTitle = "Medusobne razlike";
 void RunMutualGaps(const GameRules& rules) {
   const int16_t drawCount = StartDifferenceStatistic(rules, kTitle);
   if (drawCount == 0) return;
-  SetDifferenceCounts(rules, CountGaps(rules, drawCount));
+  SetDifferenceCounts(rules, CountGaps(Store(), rules, drawCount));
   ShowDifferenceTable(rules, kTitle, drawCount);
 }

@@ -75,7 +75,7 @@ TEST_F(FailedWritesTest, AFullDisk) {
   std::filesystem::current_path(directory);
   umount("disk");
   EXPECT_NE(failure.find("nema mjesta na disku"), std::string::npos) << failure;
-  EXPECT_TRUE(check.passed) << check.lines.back();
+  EXPECT_TRUE(check.Passed());
   EXPECT_GT(entered, 5);
   EXPECT_EQ(counter, std::to_string(entered - 1)) << failure;
 }

@@ -8,6 +8,7 @@
 
 #include "app/ProgramState.h"
 #include "app/Tizo.h"
+#include "core/Store.h"
 #include "draws/DrawFiles.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -39,7 +40,7 @@ class SoakTest : public TizoTest {
       return "tizo.ini: " + testing::PrintToString(ReadFile("tizo.ini"));
     }
     for (const GameRules* rules : {&Game645, &Game739}) {
-      CounterReading counter = ReadCounterFile(*rules);
+      CounterReading counter = Store().ReadCounter(*rules);
       if (counter.status != CounterStatus::Valid) return std::string(rules->CounterFileName) + " is not valid";
       for (int16_t n = 1; n <= counter.count; ++n) {
         std::string bytes = ReadFile(DrawFileName(*rules, n));

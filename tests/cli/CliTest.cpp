@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "core/DrawStore.h"
+#include "core/Store.h"
 #include "support/DirectoryTest.h"
 
 namespace {
@@ -41,7 +41,7 @@ void WriteStore(const GameRules& rules, const std::vector<std::vector<int>>& dra
     for (int number : draws[n]) content += std::to_string(number) + "\r\n";
     DirectoryTest::WriteFile(DrawFileName(rules, static_cast<int16_t>(n + 1)), content);
   }
-  DirectoryTest::WriteFile(rules.CounterFileName, CounterContent(static_cast<int>(draws.size())));
+  DirectoryTest::WriteFile(rules.CounterFileName, std::to_string(draws.size()));
 }
 
 std::string DirectorySnapshot() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/CliTest.h"
-#include "core/DrawStore.h"
+#include "core/Store.h"
 #include "core/Version.h"
 #include "support/DirectoryTest.h"
 
@@ -67,7 +67,7 @@ TEST_F(CommandLineTest, DataDirectoryRule) {
   std::filesystem::create_directory("empty");
   const CliResult empty = RunTizoCommand({"--data", "empty", "check"});
   EXPECT_EQ(empty.code, 1);
-  EXPECT_NE(empty.err.find("TIZO.INI - greska 1"), std::string::npos) << empty.err;
+  EXPECT_EQ(empty.err, "tizo: tizo.ini: cannot be opened\n");
   EXPECT_TRUE(std::filesystem::is_empty("empty"));
   // No Tizo file here: the user's data directory, created with a fresh store.
   const std::string home = (directory / "xdg").string();
@@ -87,7 +87,7 @@ TEST_F(CommandLineTest, DataDirectoryRule) {
   WriteFile("MAX6.COL", "0");
   const CliResult here = RunTizoCommand({"check"}, "", "XDG_DATA_HOME=" + home);
   EXPECT_EQ(here.code, 1);
-  EXPECT_NE(here.err.find("TIZO.INI"), std::string::npos);
+  EXPECT_EQ(here.err, "tizo: tizo.ini: cannot be opened\n");
 }
 
 TEST_F(CommandLineTest, ExportThenImportGivesBackTheSameFiles) {
@@ -240,7 +240,13 @@ TEST_F(CommandLineTest, CheckReportsTheStartUpFaultAndEveryUnsoundDraw) {
                        "tizo: 6col.4: line 3: 2 does not follow 2 in ascending order\n");
   std::filesystem::remove("6col.3");
   const CliResult missing = RunTizoCommand({"check"});
-  EXPECT_EQ(missing.err, "tizo: Greska u datoteci/datotekama Tiza 6/45 - prekid programa\n");
+  EXPECT_EQ(missing.err, "tizo: 6col.3: cannot be opened\n");
+  // The same fault in the same words from every command.
+  WriteFile("max6.col", "x");
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"check"}, {"stats", "span", "--game", "6/45"}, {"export", "--game", "6/45"}}) {
+    EXPECT_EQ(RunTizoCommand(command).err, "tizo: max6.col: not a count from 0 to 32767\n") << command[0];
+  }
 }
 
 TEST_F(CommandLineTest, ABlankCounterBesideStoredDrawsIsRefusedAndRepaired) {
@@ -252,7 +258,6 @@ TEST_F(CommandLineTest, ABlankCounterBesideStoredDrawsIsRefusedAndRepaired) {
     const CliResult refused = RunTizoCommand({"check"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err,
-              "tizo: Greska u datoteci MAX6.COL - greska 2 - prekid programa\n"
               "tizo: max6.col: empty while draw files are stored (6col.1 to 6col.3 are sound); "
               "'tizo check --repair' sets it to 3\n");
     const CliResult repaired = RunTizoCommand({"check", "--repair"});

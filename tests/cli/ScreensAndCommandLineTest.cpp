@@ -6,7 +6,7 @@
 
 #include "app/Commands.h"
 #include "cli/CliTest.h"
-#include "core/DrawStore.h"
+#include "core/Store.h"
 #include "support/TizoTest.h"
 
 // The full-screen program and the command line on one store.

@@ -6,7 +6,7 @@
 
 #include "core/Counting.h"
 #include "core/DirectoryListing.h"
-#include "core/DrawStore.h"
+#include "core/Store.h"
 #include "core/FileCheck.h"
 #include "support/DirectoryTest.h"
 
@@ -37,21 +37,21 @@ TEST_F(DirectoryListingTest, StoresInAnyLetterCase) {
     WriteFile(names[1], "3");
     WriteFile(names[2], "0");
     for (int n = 1; n <= 3; ++n) WriteFile(names[static_cast<size_t>(2 + n)], Draw(n));
-    EXPECT_TRUE(CheckDataFiles().passed) << names[0];
-    const CountTable spans = CountSpans(Game645, 3);
+    EXPECT_TRUE(CheckDataFiles().Passed()) << names[0];
+    const CountTable spans = CountSpans(Store(), Game645, 3);
     EXPECT_EQ(spans[25], 3) << names[0];
     DirectoryListingScope listing;
-    EXPECT_TRUE(ReadDraw(Game645, 2).opened) << names[0];
-    EXPECT_EQ(ReadDraw(Game645, 2).numbers[1], 2) << names[0];
+    EXPECT_TRUE(Store().ReadDraw(Game645, 2).opened) << names[0];
+    EXPECT_EQ(Store().ReadDraw(Game645, 2).draw.numbers[0], 2) << names[0];
   }
 }
 
 TEST_F(DirectoryListingTest, TheExactNameWinsOverAnotherLetterCase) {
   WriteFile("6COL.1", Draw(9));
   WriteFile("6col.1", Draw(1));
-  EXPECT_EQ(ReadDraw(Game645, 1).numbers[1], 1);
+  EXPECT_EQ(Store().ReadDraw(Game645, 1).draw.numbers[0], 1);
   DirectoryListingScope listing;
-  EXPECT_EQ(ReadDraw(Game645, 1).numbers[1], 1);
+  EXPECT_EQ(Store().ReadDraw(Game645, 1).draw.numbers[0], 1);
 }
 
 // A directory, a FIFO or a device in a data file's place is a file that
@@ -59,13 +59,8 @@ TEST_F(DirectoryListingTest, TheExactNameWinsOverAnotherLetterCase) {
 TEST_F(DirectoryListingTest, OnlyRegularFilesOpen) {
   struct Case {
     const char* name;
-    const char* fault;
   };
-  const Case cases[] = {
-      {"tizo.ini", "   Greska u otvaranju datoteke TIZO.INI - greska 1 - prekid programa"},
-      {"max6.col", "   Greska u otvaranju datoteke MAX6.COL - greska 1 - prekid programa"},
-      {"6col.1", "   Greska u datoteci/datotekama Tiza 6/45 - prekid programa"},
-  };
+  const Case cases[] = {{"tizo.ini"}, {"max6.col"}, {"6col.1"}};
   for (const Case& c : cases) {
     for (const char* kind : {"fifo", "directory", "device"}) {
       EmptyDirectory();
@@ -79,11 +74,12 @@ TEST_F(DirectoryListingTest, OnlyRegularFilesOpen) {
       if (std::string(kind) == "directory") std::filesystem::create_directory(c.name);
       if (std::string(kind) == "device") std::filesystem::create_symlink("/dev/zero", c.name);
       const FileCheckReport report = CheckDataFiles();
-      EXPECT_FALSE(report.passed) << c.name << " " << kind;
-      EXPECT_EQ(report.lines.back(), c.fault) << c.name << " " << kind;
+      ASSERT_FALSE(report.Passed()) << c.name << " " << kind;
+      EXPECT_EQ(report.steps.back().fault->what, FaultKind::CannotOpen) << c.name << " " << kind;
+      EXPECT_EQ(report.steps.back().fault->file, c.name) << kind;
       if (std::string(c.name) == "6col.1") {
-        EXPECT_FALSE(ReadDraw(Game645, 1).opened) << kind;
-        EXPECT_EQ(CountSpans(Game645, 1)[25], 0) << kind;
+        EXPECT_FALSE(Store().ReadDraw(Game645, 1).opened) << kind;
+        EXPECT_EQ(CountSpans(Store(), Game645, 1)[25], 0) << kind;
       }
     }
   }

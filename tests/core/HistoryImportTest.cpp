@@ -11,11 +11,11 @@ using Summary = std::vector<std::string>;
 
 // Draws as "line: numbers" in the order they would be stored, then the
 // faults as "line N: reason".
-Summary Summarize(const ParsedHistory& history, const GameRules& rules) {
+Summary Summarize(const ParsedHistory& history, const GameRules&) {
   Summary summary;
   for (const ParsedDraw& draw : history.draws) {
     std::string text = std::to_string(draw.line) + ":";
-    for (int p = 1; p <= rules.NumbersPerDraw; ++p) text.append(" ").append(std::to_string(draw.numbers[static_cast<size_t>(p)]));
+    for (int16_t number : draw.draw.Numbers()) text.append(" ").append(std::to_string(number));
     summary.push_back(text);
   }
   for (const ImportFault& fault : history.faults) {

@@ -157,7 +157,7 @@ TEST_F(CombinationTestCommand, FieldTextsTakenOrAskedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Draw rest = IsGame645(*c.rules) ? Draw{40, 41, 42, 43, 44} : Draw{30, 31, 32, 33, 34, 35};
+    const Draw rest = (c.rules == &Game645) ? Draw{40, 41, 42, 43, 44} : Draw{30, 31, 32, 33, 34, 35};
     Draw stored = rest;
     stored.push_back(c.value == 0 ? 1 : c.value);
     WriteStore(*c.rules, {DrawText(stored)});
@@ -182,7 +182,7 @@ TEST_F(CombinationTestCommand, FieldTextsTakenOrAskedAgain) {
     } else {
       EXPECT_EQ(RowText(after, 8, 11, 11), "2. broj:   ");
     }
-    EXPECT_EQ(FullHitLine(), IsGame645(*c.rules) ? "  Sestica  : 1" : "  Sedmica  : 1");
+    EXPECT_EQ(FullHitLine(), (c.rules == &Game645) ? "  Sestica  : 1" : "  Sedmica  : 1");
   }
 }
 

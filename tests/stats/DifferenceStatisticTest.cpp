@@ -24,7 +24,7 @@ struct Shown {
 
 const std::string kPrompt = "Pritisnite bilo koju tipku za nastavak...";
 
-int PageCount(const GameRules& rules) { return IsGame645(rules) ? 5 : 4; }
+int PageCount(const GameRules& rules) { return (&rules == &Game645) ? 5 : 4; }
 
 std::string DrawText(const Draw& draw) {
   std::string text;
@@ -51,7 +51,7 @@ void RunStatistic(Statistic which, const GameRules& rules) {
 
 std::string Title(Statistic which, const GameRules& rules) {
   if (which == Statistic::Gaps) return "Medusobne razlike";
-  return IsGame645(rules) ? "Razlike 6-1" : "Razlike 7-1";
+  return (&rules == &Game645) ? "Razlike 6-1" : "Razlike 7-1";
 }
 
 std::string TrimmedRow(const ScreenBuffer& screen, int row, int column, int length) {
@@ -171,11 +171,11 @@ TEST_F(DifferenceStatisticTest, PagesHoldNineValuesThenTen) {
   for (Statistic which : {Statistic::Span, Statistic::Gaps}) {
     for (const GameRules* rules : {&Game645, &Game739}) {
       const std::string title = Title(which, *rules);
-      SCOPED_TRACE(title + (IsGame645(*rules) ? " 6/45" : " 7/39"));
+      SCOPED_TRACE(title + ((rules == &Game645) ? " 6/45" : " 7/39"));
       WriteStore(*rules, {{{1, 2, 3, 4, 5, 6, 7}, 1}});
       RunAllPages(which, *rules);
       ExpectFramesIntact();
-      const std::vector<Page>& expected = IsGame645(*rules) ? pages645 : pages739;
+      const std::vector<Page>& expected = (rules == &Game645) ? pages645 : pages739;
       ASSERT_EQ(terminal.screensAtKeyReads.size(), expected.size());
       for (size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE("page " + std::to_string(k + 1));

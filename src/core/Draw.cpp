@@ -1,0 +1,44 @@
+#include "core/Draw.h"
+
+#include <utility>
+
+std::optional<Draw> MakeDraw(const GameRules& rules, std::span<const int> numbers) {
+  if (numbers.size() != static_cast<size_t>(rules.NumbersPerDraw)) return std::nullopt;
+  Draw draw;
+  draw.size = rules.NumbersPerDraw;
+  for (size_t p = 0; p < numbers.size(); ++p) {
+    if (numbers[p] < 1 || numbers[p] > rules.HighestNumber) return std::nullopt;
+    draw.numbers[p] = static_cast<int16_t>(numbers[p]);
+  }
+  // Insertion sort: a handful of numbers, and no repeats allowed.
+  for (size_t i = 1; i < numbers.size(); ++i) {
+    for (size_t j = i; j > 0 && draw.numbers[j - 1] >= draw.numbers[j]; --j) {
+      if (draw.numbers[j - 1] == draw.numbers[j]) return std::nullopt;
+      std::swap(draw.numbers[j - 1], draw.numbers[j]);
+    }
+  }
+  return draw;
+}
+
+std::string DrawFault(const GameRules& rules, const DrawReading& reading) {
+  if (!reading.opened) return "cannot be opened";
+  const std::string range = " from 1 to " + std::to_string(rules.HighestNumber);
+  int previous = 0;
+  for (int p = 0; p < rules.NumbersPerDraw; ++p) {
+    const int value = reading.draw.numbers[static_cast<size_t>(p)];
+    const std::string line = "line " + std::to_string(p + 1) + ": ";
+    if (value == 0) return line + "not a number" + range;
+    if (value > rules.HighestNumber) return line + std::to_string(value) + " is not" + range;
+    if (value <= previous) {
+      return line + std::to_string(value) + " does not follow " + std::to_string(previous) + " in ascending order";
+    }
+    previous = value;
+  }
+  return "";
+}
+
+std::string NumbersText(const Draw& draw) {
+  std::string text;
+  for (int16_t number : draw.Numbers()) text.append(text.empty() ? "" : " ").append(std::to_string(number));
+  return text;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// One draw: its numbers, ascending. The store keeps each in a file of its
+// own; everything that reads, counts, imports or exports draws passes
+// these.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/Fault.h"
+#include "core/GameRules.h"
+
+constexpr int16_t kMostDraws = 32767;
+
+struct Draw {
+  std::array<int16_t, kMostNumbersPerDraw> numbers{};
+  int16_t size = 0;  // how many of numbers are used
+
+  std::span<const int16_t> Numbers() const { return {numbers.data(), static_cast<size_t>(size)}; }
+  bool operator==(const Draw&) const = default;
+};
+
+// A draw of the game from the given numbers, sorted; nullopt unless they
+// are NumbersPerDraw different numbers from 1 to HighestNumber.
+std::optional<Draw> MakeDraw(const GameRules& rules, std::span<const int> numbers);
+
+// A draw file as it stands: a line that does not start with a decimal
+// integer reads as 0, so a damaged file still has NumbersPerDraw numbers.
+struct DrawReading {
+  bool opened = false;
+  Draw draw;
+};
+
+// Why the reading is not a sound draw (NumbersPerDraw different ascending
+// numbers from 1 to HighestNumber), in the core's words; "" when it is.
+std::string DrawFault(const GameRules& rules, const DrawReading& reading);
+inline bool IsSoundDraw(const GameRules& rules, const DrawReading& reading) {
+  return DrawFault(rules, reading).empty();
+}
+
+// "13 15 21 24 29 44"
+std::string NumbersText(const Draw& draw);

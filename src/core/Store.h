@@ -1,0 +1,107 @@
+#pragma once
+// The draws of every game in a data directory: the one path by which the
+// screens and the command line read and change them.
+//
+// A counter file holds the number of stored draws in decimal, with or
+// without a line end. Draw n lives in the file named by the game's prefix
+// and n ("6col.12"): one number per line, ascending, each line ending 13 10.
+// Every change holds the write lock, reads the counter again under it and
+// keeps the store valid at every moment: draw files are complete before a
+// counter names them, and a counter is lowered before the files it no
+// longer names are removed.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/BreakRequest.h"
+#include "core/DirectoryListing.h"
+#include "core/Draw.h"
+#include "core/Fault.h"
+#include "core/GameRules.h"
+
+enum class CounterStatus {
+  Valid,    // a decimal integer from 0 to 32767, or an empty file
+  Missing,  // the file does not open
+  Invalid,  // anything else: the count is not to be trusted
+  // Empty, blanks or NULs while draw file 1 exists: the program never
+  // writes such a counter, and read as 0 it would let draw 1 be overwritten.
+  BlankBesideDraws,
+};
+
+struct CounterReading {
+  CounterStatus status;
+  int16_t count;  // 0 unless the status is Valid
+};
+
+std::string DrawFileName(const GameRules& rules, int n);
+// The fault of a counter that is not Valid; nullopt when it is.
+std::optional<Fault> CounterFault(const GameRules& rules, const CounterReading& reading);
+
+// The stored draws 1 to count, or the first fault: the counter's, or the
+// first draw file that is missing or unsound.
+struct StoredDraws {
+  std::vector<Draw> draws;
+  CounterReading counter{CounterStatus::Valid, 0};
+  std::optional<Fault> fault;
+};
+
+// What a removal took back.
+struct RemovedDraws {
+  int16_t countBefore = 0;
+  int16_t countAfter = 0;
+  std::vector<DrawReading> draws;  // lowest first
+};
+
+using ProgressFunction = std::function<void(size_t written)>;
+
+class StoreWriter;
+
+class Store {
+ public:
+  CounterReading ReadCounter(const GameRules& rules) const;
+  DrawReading ReadDraw(const GameRules& rules, int n) const;
+  StoredDraws ReadAll(const GameRules& rules) const;
+  // Draws 1 to count as their files stand, sound or not, until a break.
+  template <class Visit>
+  void ForEachReading(const GameRules& rules, int count, Visit visit) const {
+    DirectoryListingScope listing;
+    for (int n = 1; n <= count && gBreakRequested == 0; ++n) visit(n, ReadDraw(rules, n));
+  }
+  // How many draw files from 1 on are sound, one after another.
+  int16_t LongestSoundRun(const GameRules& rules) const;
+
+  // Runs the work with the write lock held. A lock that cannot be taken is
+  // a CannotLock fault; a break while waiting for it is Interrupted.
+  std::optional<Fault> Write(const std::function<std::optional<Fault>(StoreWriter&)>& work);
+
+  // The changes the front ends ask for, each under the lock.
+  std::optional<Fault> RemoveLast(const GameRules& rules, int last, RemovedDraws& removed);
+  std::optional<Fault> EraseAll(const GameRules& rules);
+  // A counter that is empty beside stored draws set to their longest sound
+  // run (setTo); any other counter is left as it is (setTo is -1 then).
+  std::optional<Fault> RepairBlankCounter(const GameRules& rules, int& setTo);
+};
+
+// The store while the write lock is held.
+class StoreWriter {
+ public:
+  explicit StoreWriter(const Store& store) : store_(store) {}
+  const Store& Reader() const { return store_; }
+
+  // Draws after the `count` stored ones: draw files count+1 to count+M,
+  // flushed to disk together, then the counter, replaced atomically.
+  // progress, when set, is called after each draw file.
+  std::optional<Fault> Append(const GameRules& rules, int16_t count, std::span<const Draw> draws,
+                              const ProgressFunction& progress = {});
+  // The counter lowered first, then the files it no longer names removed.
+  // counterContent: the counter's new bytes, "" for kept in decimal.
+  std::optional<Fault> Truncate(const GameRules& rules, int16_t count, int16_t kept,
+                                const std::string& counterContent = "");
+
+ private:
+  const Store& store_;
+};

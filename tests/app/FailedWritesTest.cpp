@@ -1,4 +1,6 @@
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -51,6 +53,26 @@ TEST_F(FailedWritesTest, ADirectoryWhereAFileGoes) {
   EXPECT_EQ(UserName, "Ana");
   EXPECT_EQ(PasswordSwitch, "off");
   EXPECT_EQ(StoredPassword, "");
+}
+
+// A directory the user may write but not read: the write lock cannot be
+// had, and the draw is reported as not stored rather than dropped quietly.
+TEST_F(FailedWritesTest, TheWriteLockCannotBeTaken) {
+  WriteFreshInstallation();
+  const bool root = geteuid() == 0;
+  ASSERT_EQ(chmod(".", 0333), 0);
+  // Root reads any directory; as another user it cannot.
+  if (root && seteuid(65534) != 0) GTEST_SKIP() << "no unprivileged user to become";
+  terminal.recordScreens = true;
+  terminal.Type("1\r2\r3\r4\r5\r6\r ");
+  Run([] { EnterNewDraw(Game645); });
+  if (root) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
+  chmod(".", 0755);
+  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke max6.col: pristup nije dozvoljen");
+  EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
 }
 
 // On a disk that fills up, every draw the counter names is stored whole.

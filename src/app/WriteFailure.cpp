@@ -40,8 +40,7 @@ std::string ReasonInWords(int error) {
 
 void ShowStoreFailure(const GameRules& rules, const std::optional<Fault>& fault) {
   if (!fault || fault->what == FaultKind::Interrupted) return;
-  const bool aboutTheStore = fault->what == FaultKind::CannotLock || fault->file.empty();
-  ShowWriteFailure(aboutTheStore ? rules.CounterFileName : fault->file, fault->errorNumber);
+  ShowWriteFailure(fault->file.empty() ? rules.CounterFileName : fault->file, fault->errorNumber);
 }
 
 void ShowWriteFailure(const std::string& fileName, int errorNumber) {

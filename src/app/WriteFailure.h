@@ -11,6 +11,6 @@
 // errorNumber: the system's errno for the failed write.
 void ShowWriteFailure(const std::string& fileName, int errorNumber);
 // A change of the game's draws that failed: shown as a failed write of
-// the file concerned (the counter when the lock could not be taken). A
+// the file concerned (the lock file when the lock could not be taken). A
 // break shows nothing: the program ends at its next step.
 void ShowStoreFailure(const GameRules& rules, const std::optional<Fault>& fault);

@@ -2,14 +2,17 @@
 
 #include "app/Tizo.h"
 #include "cli/CommandLine.h"
-#include "core/InstanceLock.h"
+#include "core/DataDirectory.h"
+#include "core/LockFile.h"
 #include "ui/Console.h"
 #include "ui/NcursesTerminal.h"
 
 int main(int argc, char** argv) {
   const CommandLineOutcome outcome = RunCommandLine(argc, argv);
   if (!outcome.runFullScreen) return outcome.exitCode;
-  if (!ClaimDataDirectory()) {
+  // A directory without a store is refused by the start-up check; it is
+  // left as it is.
+  if (HoldsTizoFiles() && !ClaimDataDirectory()) {
     std::fprintf(stderr, "tizo: Tizo je vec otvoren nad ovim direktorijem podataka.\n");
     return 1;
   }

@@ -68,6 +68,7 @@ class CheckCommand : public Command {
 
   int Run(const CommandContext& context) override {
     if (repair_) RepairBlankCounters(context.store);
+    const LockFile reading = context.store.ReadLock();
     WarnReadablePassword();
     const FileCheckReport report = CheckDataFiles();
     if (!report.Passed()) {

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,8 @@
 #include "core/Version.h"
 
 namespace {
+
+constexpr int64_t kQuietWaitMilliseconds = 1000;
 
 // The commands, in the order --help lists them. A new command is its own
 // file and one row here.
@@ -80,6 +83,23 @@ std::string OneLine(std::string message) {
   return message;
 }
 
+// After a moment of waiting for another writer, the user is told why
+// nothing happens, and by whom when it is another user.
+LockWaiter WaitingMessage(const std::string& directory) {
+  return [directory, shown = false](int64_t waited, const LockFile& lock) mutable {
+    if (shown || waited < kQuietWaitMilliseconds) return true;
+    shown = true;
+    std::string holder;
+    if (const std::optional<LockHolder> who = lock.Holder(); who && who->uid != geteuid()) {
+      const passwd* user = getpwuid(who->uid);
+      holder = " (process " + std::to_string(who->pid) + " of user " +
+               (user != nullptr ? std::string(user->pw_name) : std::to_string(who->uid)) + ")";
+    }
+    PrintFault("waiting for another Tizo writing to " + directory + holder);
+    return true;
+  };
+}
+
 }  // namespace
 
 CommandLineOutcome RunCommandLine(int argc, char** argv) {
@@ -102,5 +122,6 @@ CommandLineOutcome RunCommandLine(int argc, char** argv) {
   Command* command = parser.Chosen();
   if (command == nullptr) return {true, 0};
   Store store;
+  store.SetLockWaiter(WaitingMessage(choice.path));
   return {false, command->Run({store, startDirectory})};
 }

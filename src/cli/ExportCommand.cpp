@@ -49,6 +49,7 @@ class ExportCommand : public Command {
 
 int ExportCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
+  const LockFile reading = context.store.ReadLock();
   const StoredDraws stored = context.store.ReadAll(rules);
   if (stored.fault) {
     PrintFault(*stored.fault);

@@ -167,6 +167,7 @@ class StatsCommand : public Command {
 
   int Run(const CommandContext& context) override {
     const GameRules& rules = GameOf(game_);
+    const LockFile reading = context.store.ReadLock();
     const StoredDraws stored = context.store.ReadAll(rules);
     if (stored.fault) {
       PrintFault(*stored.fault);

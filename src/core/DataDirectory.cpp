@@ -12,6 +12,7 @@
 
 #include "core/GameRules.h"
 #include "core/FileCheck.h"
+#include "core/LockFile.h"
 #include "core/TextFile.h"
 
 namespace {
@@ -91,7 +92,10 @@ DataDirectoryChoice EnterDataDirectory(const std::string& given) {
   if (path.empty()) return {path, "no home directory for the data (set HOME or XDG_DATA_HOME, or give --data)"};
   if (!MakeDirectories(path)) return {path, path + ": " + std::strerror(errno)};
   DataDirectoryChoice choice = Enter(path);
-  if (choice.error.empty() && !HoldsTizoFiles() && !HoldsDrawFiles() && !LayDownFreshInstallation()) {
+  if (!choice.error.empty()) return choice;
+  // Under the store's lock, so that two first runs lay down one store.
+  const LockFile lock(kStoreLockFile, LockMode::Exclusive);
+  if (!HoldsTizoFiles() && !HoldsDrawFiles() && !LayDownFreshInstallation()) {
     choice.error = path + ": " + LastFileError();
   }
   return choice;

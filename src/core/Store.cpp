@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cerrno>
 
-#include "core/StoreLock.h"
 #include "core/TextFile.h"
 
 namespace {
@@ -105,11 +104,8 @@ int16_t Store::LongestSoundRun(const GameRules& rules) const {
 }
 
 std::optional<Fault> Store::Write(const std::function<std::optional<Fault>(StoreWriter&)>& work) {
-  StoreWriteLock lock;
-  if (!lock.Held()) {
-    if (gBreakRequested != 0) return Fault{FaultKind::Interrupted};
-    return Fault{FaultKind::CannotLock, ".", 0, "", lock.ErrorNumber()};
-  }
+  const LockFile lock(kStoreLockFile, LockMode::Exclusive, waiter_);
+  if (!lock.Held()) return lock.Problem();
   DirectoryListingScope listing;
   StoreWriter writer(*this);
   return work(writer);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/Draw.h"
 #include "core/Fault.h"
 #include "core/GameRules.h"
+#include "core/LockFile.h"
 
 enum class CounterStatus {
   Valid,    // a decimal integer from 0 to 32767, or an empty file
@@ -62,6 +64,15 @@ class StoreWriter;
 
 class Store {
  public:
+  // The waiter is asked while another process holds the lock a read or a
+  // change needs (see LockWaiter).
+  void SetLockWaiter(LockWaiter waiter) { waiter_ = std::move(waiter); }
+
+  // A reader that holds the shared lock, so that no writer changes the
+  // store between its reads (where the lock can be had at all: a store
+  // the user may only read is read without it).
+  LockFile ReadLock() const { return LockFile(kStoreLockFile, LockMode::Shared, waiter_); }
+
   CounterReading ReadCounter(const GameRules& rules) const;
   DrawReading ReadDraw(const GameRules& rules, int n) const;
   StoredDraws ReadAll(const GameRules& rules) const;
@@ -84,6 +95,9 @@ class Store {
   // A counter that is empty beside stored draws set to their longest sound
   // run (setTo); any other counter is left as it is (setTo is -1 then).
   std::optional<Fault> RepairBlankCounter(const GameRules& rules, int& setTo);
+
+ private:
+  LockWaiter waiter_;
 };
 
 // The store while the write lock is held.

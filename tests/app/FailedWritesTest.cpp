@@ -1,6 +1,4 @@
 #include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -55,23 +53,17 @@ TEST_F(FailedWritesTest, ADirectoryWhereAFileGoes) {
   EXPECT_EQ(StoredPassword, "");
 }
 
-// A directory the user may write but not read: the write lock cannot be
-// had, and the draw is reported as not stored rather than dropped quietly.
+// The write lock cannot be had (here a directory stands in the lock
+// file's place): the draw is reported as not stored, not dropped quietly.
 TEST_F(FailedWritesTest, TheWriteLockCannotBeTaken) {
   WriteFreshInstallation();
-  const bool root = geteuid() == 0;
-  ASSERT_EQ(chmod(".", 0333), 0);
-  // Root reads any directory; as another user it cannot.
-  if (root && seteuid(65534) != 0) GTEST_SKIP() << "no unprivileged user to become";
+  std::filesystem::create_directory("tizo.lck");
   terminal.recordScreens = true;
   terminal.Type("1\r2\r3\r4\r5\r6\r ");
   Run([] { EnterNewDraw(Game645); });
-  if (root) {
-    ASSERT_EQ(seteuid(0), 0);
-  }
-  chmod(".", 0755);
-  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke max6.col: pristup nije dozvoljen");
+  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke tizo.lck: na mjestu datoteke je direktorij");
   EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
+  EXPECT_FALSE(FileExists("6col.1"));
   EXPECT_EQ(terminal.KeysLeft(), 0u);
 }
 
@@ -118,7 +110,7 @@ TEST_F(FailedWritesTest, AReadOnlyDisk) {
   std::filesystem::current_path(directory);
   umount("disk");
   if (!readOnly) GTEST_SKIP() << "the disk could not be made read-only";
-  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke 6col.1: disk je samo za citanje");
+  EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke tizo.lck: disk je samo za citanje");
   EXPECT_EQ(counter, "0\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/LockFile.h"
 #include "core/Store.h"
 #include "support/DirectoryTest.h"
 
@@ -47,7 +48,9 @@ void WriteStore(const GameRules& rules, const std::vector<std::vector<int>>& dra
 std::string DirectorySnapshot() {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    files[entry.path().filename().string()] = DirectoryTest::ReadFile(entry.path().string());
+    const std::string name = entry.path().filename().string();
+    // The locks are empty and hold no draws.
+    if (name != kStoreLockFile && name != kProgramLockFile) files[name] = DirectoryTest::ReadFile(name);
   }
   std::string snapshot;
   for (const auto& [name, bytes] : files) snapshot += name + "=" + bytes + "\n";

@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "draws/DrawFiles.h"
+#include "core/LockFile.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
 
@@ -39,6 +40,7 @@ void LogEveryKeyRead(TestTerminal& terminal, KeyReadLog& log, const std::string&
 std::set<std::string> DirectoryNames() {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+  names.erase(kStoreLockFile);
   return names;
 }
 

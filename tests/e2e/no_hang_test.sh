@@ -26,7 +26,7 @@ printf '0\r\n' >"$E2E_DIR/max6.col"
 
 # Another writer holds the lock while a draw is entered.
 for signal in INT TERM HUP; do
-  flock -o "$E2E_DIR" sleep 60 </dev/null >/dev/null 2>&1 &
+  flock -o "$E2E_DIR/tizo.lck" sleep 60 </dev/null >/dev/null 2>&1 &
   holder=$!
   sleep 0.2
   e2e_start

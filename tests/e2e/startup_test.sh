@@ -13,7 +13,8 @@ e2e_run_tizo
 wait_for_text "   Greska u otvaranju datoteke TIZO.INI - greska 1 - prekid programa" ||
   fail "the error-1 message is not readable after the exit"
 has_text "Provjeravanje datoteke TIZO.INI..." || fail "the progress line before the message is gone"
-[[ $(ls "$E2E_DIR" | sort | tr '\n' ' ') == "exit max6.col max7.col " ]] ||
+# Only the one-program lock, which holds nothing, may have been added.
+[[ $(ls "$E2E_DIR" | grep -vx 'tizo.run' | sort | tr '\n' ' ') == "exit max6.col max7.col " ]] ||
   fail "the program changed the data directory: $(ls "$E2E_DIR")"
 
 # Konfiguracija, Sifra: set the password "tajna".

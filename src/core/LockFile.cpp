@@ -1,0 +1,107 @@
+#include "core/LockFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "core/BreakRequest.h"
+
+namespace {
+
+constexpr long kRetryNanoseconds = 5'000'000;
+
+// The lock file opened for locking: created private when missing, never
+// through a link, and only when it is a regular file of this user.
+// A reader does not create it: a directory that holds no store yet stays
+// as it is, and where no writer ever made the file, none is writing.
+int OpenLockFile(const char* name, LockMode mode, std::optional<Fault>& problem) {
+  const int create = mode == LockMode::Exclusive ? O_CREAT : 0;
+  int fd = open(name, O_RDWR | create | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  // A reader of a store it may not write still takes the lock to read.
+  if (fd < 0 && mode == LockMode::Shared && (errno == EACCES || errno == EROFS)) {
+    fd = open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    problem = Fault(FaultKind::CannotLock, name, 0, "", errno);
+    return -1;
+  }
+  struct stat info{};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    problem = Fault(FaultKind::CannotLock, name, 0,
+                    S_ISREG(info.st_mode) ? "it belongs to user " + std::to_string(info.st_uid) : "not a regular file",
+                    EPERM);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
+  fd_ = OpenLockFile(name, mode, problem_);
+  if (fd_ < 0) return;
+  const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  const timespec retry{0, kRetryNanoseconds};
+  for (int64_t waited = 0;; waited += kRetryNanoseconds / 1'000'000) {
+    if (flock(fd_, operation) == 0) {
+      held_ = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      problem_ = Fault(FaultKind::CannotLock, name, 0, "", errno);
+      return;
+    }
+    busy_ = errno == EWOULDBLOCK;
+    if (gBreakRequested != 0 || (waiter && !waiter(waited, *this))) {
+      problem_ = Fault(FaultKind::Interrupted, name);
+      return;
+    }
+    nanosleep(&retry, nullptr);
+  }
+}
+
+LockFile::~LockFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+// /proc/locks: "1: FLOCK  ADVISORY  WRITE 4242 08:01:131 0 EOF", the device
+// in hexadecimal major:minor and the inode in decimal.
+std::optional<LockHolder> LockFile::Holder() const {
+  struct stat info{};
+  if (fd_ < 0 || fstat(fd_, &info) != 0) return std::nullopt;
+  std::ostringstream wanted;
+  wanted << std::hex << major(info.st_dev) << ':' << minor(info.st_dev) << ':' << std::dec << info.st_ino;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, type, advisory, access, file;
+    long pid = 0;
+    if (!(fields >> number >> type) || type == "->") continue;
+    fields >> advisory >> access >> pid >> file;
+    // The device may be written with or without leading zeros.
+    unsigned long fileMajor = 0, fileMinor = 0, fileInode = 0;
+    if (std::sscanf(file.c_str(), "%lx:%lx:%lu", &fileMajor, &fileMinor, &fileInode) != 3) continue;
+    if (fileMajor != major(info.st_dev) || fileMinor != minor(info.st_dev) || fileInode != info.st_ino) continue;
+    struct stat process{};
+    if (pid <= 0 || pid == getpid() || stat(("/proc/" + std::to_string(pid)).c_str(), &process) != 0) continue;
+    return LockHolder{static_cast<pid_t>(pid), process.st_uid};
+  }
+  return std::nullopt;
+}
+
+bool ClaimDataDirectory() {
+  // Held until the process ends.
+  static LockFile* claim = nullptr;
+  claim = new LockFile(kProgramLockFile, LockMode::Exclusive, [](int64_t, const LockFile&) { return false; });
+  return claim->Held() || !claim->Busy();
+}

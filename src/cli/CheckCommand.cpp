@@ -11,28 +11,85 @@ namespace {
 
 std::string SoundRunText(const GameRules& rules, int16_t run) {
   if (run == 0) return "no draw file from " + DrawFileName(rules, 1) + " on is sound";
+  if (run == 1) return DrawFileName(rules, 1) + " is sound";
   return DrawFileName(rules, 1) + " to " + DrawFileName(rules, run) + " are sound";
+}
+
+// "6col.12 to 6col.100" or "6col.12".
+std::string Span(const std::vector<std::string>& names) {
+  return names.size() == 1 ? names.front() : names.front() + " to " + names.back();
+}
+
+// Sound draws after a damaged or missing one: only the user can say which
+// to keep, so the repair says what it found and what the choices are.
+std::string StopText(const GameRules& rules, const CounterRepair& found) {
+  const std::string after = found.damaged.empty() ? DrawFileName(rules, found.soundRun + 1) : found.damaged;
+  const std::string what = found.damaged.empty() ? after + " is missing" : after + " is damaged (" + found.damagedFault + ")";
+  return what + " and " + std::to_string(found.soundAfter.size()) + " sound draw file" +
+         (found.soundAfter.size() == 1 ? "" : "s") + " follow (" + Span(found.soundAfter) + "); mend " + after +
+         " and run 'tizo check --repair' again, or move " + after + " and the files after it out of the directory" +
+         " to keep the first " + std::to_string(found.soundRun);
 }
 
 // Why a blank counter is refused, and the way out.
 void ExplainBlankCounters(const Store& store) {
   for (const GameRules& rules : kGames) {
     if (store.ReadCounter(rules).status != CounterStatus::BlankBesideDraws) continue;
-    const int16_t run = store.LongestSoundRun(rules);
-    PrintFault(rules.CounterFileName, "empty while draw files are stored (" + SoundRunText(rules, run) +
-                                          "); 'tizo check --repair' sets it to " + std::to_string(run));
+    const CounterRepair found = store.ExamineBlankCounter(rules);
+    const std::string way = found.soundAfter.empty()
+                                ? "'tizo check --repair' sets it to " + std::to_string(found.soundRun)
+                                : StopText(rules, found);
+    PrintFault(rules.CounterFileName,
+               "empty while draw files are stored (" + SoundRunText(rules, found.soundRun) + "); " + way);
   }
 }
 
-void RepairBlankCounters(Store& store) {
+// False when a counter could not be set.
+bool RepairBlankCounters(Store& store) {
+  bool repaired = true;
   for (const GameRules& rules : kGames) {
     if (store.ReadCounter(rules).status != CounterStatus::BlankBesideDraws) continue;
-    const int16_t run = store.LongestSoundRun(rules);
-    std::cout << "tizo: " << rules.CounterFileName << ": empty while draw files are stored; setting it to " << run
-              << " (" << SoundRunText(rules, run) << ")" << std::endl;
-    int setTo = 0;
-    if (const auto fault = store.RepairBlankCounter(rules, setTo)) PrintFault(*fault);
+    CounterRepair repair;
+    if (const auto fault = store.RepairBlankCounter(rules, repair)) {
+      PrintFault(*fault);
+      repaired = false;
+      continue;
+    }
+    if (repair.setTo < 0) {
+      PrintFault(rules.CounterFileName, "empty while draw files are stored; not set: " + StopText(rules, repair));
+      repaired = false;
+      continue;
+    }
+    std::cout << "tizo: " << rules.CounterFileName << ": empty while draw files are stored; setting it to "
+              << repair.setTo << " (" << SoundRunText(rules, repair.soundRun) << ")\n";
+    for (const auto& [name, aside] : repair.keptAside) {
+      std::cout << "tizo: " << name << ": damaged, above the counter; kept as " << aside << '\n';
+    }
   }
+  std::cout.flush();
+  return repaired;
+}
+
+// Files a killed or failed change left: reported, or removed by --repair.
+bool HandleLeftovers(Store& store, bool repair) {
+  Leftovers found = store.FindLeftovers();
+  if (found.drawFiles.empty() && found.temporary.empty()) return true;
+  if (repair) {
+    if (const auto fault = store.RemoveLeftovers(found)) {
+      PrintFault(*fault);
+      return false;
+    }
+  }
+  const std::string verb = repair ? "removed" : "found";
+  const std::string hint = repair ? "" : "; 'tizo check --repair' removes them";
+  auto report = [&](const std::vector<std::string>& names, const std::string& what) {
+    if (names.empty()) return;
+    const std::string line = Span(names) + ": " + std::to_string(names.size()) + " " + what + " " + verb + hint;
+    repair ? void(std::cout << "tizo: " << line << '\n') : PrintFault(line);
+  };
+  report(found.drawFiles, found.drawFiles.size() == 1 ? "draw file above its counter" : "draw files above their counter");
+  report(found.temporary, found.temporary.size() == 1 ? "temporary file" : "temporary files");
+  return repair;
 }
 
 // The file is left alone: the next save from the program makes it private.
@@ -67,7 +124,10 @@ class CheckCommand : public Command {
   }
 
   int Run(const CommandContext& context) override {
-    if (repair_) RepairBlankCounters(context.store);
+    bool sound = !repair_ || RepairBlankCounters(context.store);
+    if (repair_) sound = HandleLeftovers(context.store, true) && sound;
+    // Read under the shared lock, so that a writer cannot change the store
+    // between the steps; the repairs above took the exclusive one.
     const LockFile reading = context.store.ReadLock();
     WarnReadablePassword();
     const FileCheckReport report = CheckDataFiles();
@@ -80,7 +140,8 @@ class CheckCommand : public Command {
     }
     int unsound = 0;
     for (const GameRules& rules : kGames) unsound += UnsoundDrawFiles(context.store, rules);
-    return unsound == 0 ? kExitSuccess : kExitFailure;
+    if (!repair_) sound = HandleLeftovers(context.store, false) && sound;
+    return unsound == 0 && sound ? kExitSuccess : kExitFailure;
   }
 
  private:

@@ -1,7 +1,13 @@
 #include "core/Store.h"
 
-#include <charconv>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
 
 #include "core/TextFile.h"
 
@@ -26,6 +32,44 @@ std::string CounterContent(int n) { return std::to_string(n); }
 constexpr const char* kEmptyCounterContent = "0\r\n";
 
 Fault WriteFault(const std::string& file) { return {FaultKind::CannotWrite, file, 0, "", LastFileErrorNumber()}; }
+
+// A damaged file's content is kept under a name no reader takes for a
+// draw: "6col.11.damaged", or "6col.11.damaged.2" when that is taken.
+std::string AsideName(const std::string& name) {
+  std::string aside = name + ".damaged";
+  for (int k = 2; !ExistingFileName(aside).empty(); ++k) aside = name + ".damaged." + std::to_string(k);
+  return aside;
+}
+
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string_view::npos &&
+         text[0] != '0';
+}
+
+// The numbers N of the draw files the directory holds for the game, in any
+// letter case, ascending.
+std::vector<int> DrawFileNumbers(const GameRules& rules) {
+  std::vector<int> numbers;
+  const std::string_view prefix = rules.DrawFilePrefix;
+  for (const std::string& name : DirectoryNames()) {
+    if (name.size() <= prefix.size() || strncasecmp(name.c_str(), prefix.data(), prefix.size()) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (IsDecimal(rest)) numbers.push_back(std::stoi(std::string(rest)));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+// ".max6.col.new" and the like: a replacement that was interrupted.
+std::vector<std::string> TemporaryFiles() {
+  std::vector<std::string> names;
+  for (const std::string& name : DirectoryNames()) {
+    if (name.size() > 5 && name[0] == '.' && name.ends_with(".new")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace
 
@@ -134,13 +178,64 @@ std::optional<Fault> Store::EraseAll(const GameRules& rules) {
   });
 }
 
-std::optional<Fault> Store::RepairBlankCounter(const GameRules& rules, int& setTo) {
-  setTo = -1;
+CounterRepair Store::ExamineBlankCounter(const GameRules& rules) const {
+  CounterRepair repair;
+  DirectoryListingScope listing;
+  repair.soundRun = LongestSoundRun(rules);
+  for (int n : DrawFileNumbers(rules)) {
+    if (n <= repair.soundRun) continue;
+    const std::string fault = DrawFault(rules, ReadDraw(rules, n));
+    if (n == repair.soundRun + 1) {
+      repair.damaged = DrawFileName(rules, n);
+      repair.damagedFault = fault;
+    }
+    (fault.empty() ? repair.soundAfter : repair.unsoundAfter).push_back(ExistingFileName(DrawFileName(rules, n)));
+  }
+  return repair;
+}
+
+std::optional<Fault> Store::RepairBlankCounter(const GameRules& rules, CounterRepair& repair) {
+  repair = {};
   return Write([&](StoreWriter&) -> std::optional<Fault> {
     if (ReadCounter(rules).status != CounterStatus::BlankBesideDraws) return std::nullopt;
-    const int16_t run = LongestSoundRun(rules);
-    if (!ReplaceFile(rules.CounterFileName, CounterContent(run))) return WriteFault(rules.CounterFileName);
-    setTo = run;
+    repair = ExamineBlankCounter(rules);
+    if (!repair.soundAfter.empty()) return std::nullopt;
+    for (const std::string& name : repair.unsoundAfter) {
+      const std::string aside = AsideName(name);
+      if (rename(name.c_str(), aside.c_str()) != 0) return Fault(FaultKind::CannotWrite, name, 0, "", errno);
+      NoteFileRemoved(name);
+      repair.keptAside.emplace_back(name, aside);
+    }
+    if (!ReplaceFile(rules.CounterFileName, CounterContent(repair.soundRun))) return WriteFault(rules.CounterFileName);
+    repair.setTo = repair.soundRun;
+    return std::nullopt;
+  });
+}
+
+Leftovers Store::FindLeftovers() const {
+  Leftovers found;
+  for (const GameRules& rules : kGames) {
+    const CounterReading counter = ReadCounter(rules);
+    if (counter.status != CounterStatus::Valid) continue;
+    for (int n : DrawFileNumbers(rules)) {
+      if (n > counter.count) found.drawFiles.push_back(ExistingFileName(DrawFileName(rules, n)));
+    }
+  }
+  found.temporary = TemporaryFiles();
+  return found;
+}
+
+std::optional<Fault> Store::RemoveLeftovers(Leftovers& removed) {
+  removed = {};
+  return Write([&](StoreWriter&) -> std::optional<Fault> {
+    const Leftovers found = FindLeftovers();
+    for (const auto* names : {&found.drawFiles, &found.temporary}) {
+      for (const std::string& name : *names) {
+        if (unlink(name.c_str()) != 0 && errno != ENOENT) return Fault(FaultKind::CannotWrite, name, 0, "", errno);
+        NoteFileRemoved(name);
+      }
+    }
+    removed = found;
     return std::nullopt;
   });
 }
@@ -151,16 +246,23 @@ std::optional<Fault> StoreWriter::Append(const GameRules& rules, int16_t count, 
     return Fault{FaultKind::TooManyDraws, "", 0, std::to_string(static_cast<size_t>(count) + draws.size())};
   }
   int n = count;
+  // A failed change takes back the files it wrote (and only those), so
+  // that a full disk is not left full by the draws that were refused.
+  auto failed = [&](const std::string& name) {
+    Fault fault = WriteFault(name);
+    for (int k = n; k > count; --k) EraseFile(DrawFileName(rules, k));
+    return fault;
+  };
   for (const Draw& draw : draws) {
-    ++n;
     // Above the counter a torn file is never read, so one flush for the
     // whole batch is enough.
-    const std::string name = DrawFileName(rules, n);
-    if (!WriteFileUnsynced(name, DrawFileContent(draw))) return WriteFault(name);
+    const std::string name = DrawFileName(rules, n + 1);
+    if (!WriteFileUnsynced(name, DrawFileContent(draw))) return failed(name);
+    ++n;
     if (progress) progress(static_cast<size_t>(n - count));
   }
   if (!draws.empty() && (!SyncFileSystem() || !ReplaceFile(rules.CounterFileName, CounterContent(n)))) {
-    return WriteFault(rules.CounterFileName);
+    return failed(rules.CounterFileName);
   }
   return std::nullopt;
 }

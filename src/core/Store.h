@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BreakRequest.h"
@@ -58,6 +59,26 @@ struct RemovedDraws {
   std::vector<DrawReading> draws;  // lowest first
 };
 
+// What a killed or failed change may leave: draw files above a game's
+// counter (which no reader looks at, but which fill the disk) and
+// temporary files of an interrupted replacement.
+struct Leftovers {
+  std::vector<std::string> drawFiles;  // per game, in the table's order, then by number
+  std::vector<std::string> temporary;
+};
+
+// What the repair of a blank counter found and did.
+struct CounterRepair {
+  int16_t soundRun = 0;  // draw files 1 to soundRun are sound
+  // The first draw file after the run, when it exists and is damaged, and why.
+  std::string damaged;
+  std::string damagedFault;
+  std::vector<std::string> soundAfter;    // sound draw files after the run: the repair stops
+  std::vector<std::string> unsoundAfter;  // damaged ones, kept aside by the repair
+  int setTo = -1;                       // the counter as set; -1 when it was left alone
+  std::vector<std::pair<std::string, std::string>> keptAside;  // damaged file, its new name
+};
+
 using ProgressFunction = std::function<void(size_t written)>;
 
 class StoreWriter;
@@ -93,8 +114,17 @@ class Store {
   std::optional<Fault> RemoveLast(const GameRules& rules, int last, RemovedDraws& removed);
   std::optional<Fault> EraseAll(const GameRules& rules);
   // A counter that is empty beside stored draws set to their longest sound
-  // run (setTo); any other counter is left as it is (setTo is -1 then).
-  std::optional<Fault> RepairBlankCounter(const GameRules& rules, int& setTo);
+  // run, the damaged files after it kept aside under another name; but
+  // where sound draw files follow a damaged one, nothing is changed and
+  // the report says so. Any other counter is left as it is.
+  std::optional<Fault> RepairBlankCounter(const GameRules& rules, CounterRepair& repair);
+  // What that repair would find, changing nothing.
+  CounterRepair ExamineBlankCounter(const GameRules& rules) const;
+
+  // Draw files above each game's valid counter, and temporary files.
+  Leftovers FindLeftovers() const;
+  // Removes them, under the lock; those still there are in `left`.
+  std::optional<Fault> RemoveLeftovers(Leftovers& removed);
 
  private:
   LockWaiter waiter_;

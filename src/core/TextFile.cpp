@@ -229,6 +229,17 @@ std::string ExistingFileName(std::string_view name) {
   return SearchDirectory(name);
 }
 
+std::vector<std::string> DirectoryNames() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
 std::string FileNameForWriting(std::string_view name) {
   std::string existing = ExistingFileName(name);
   return existing.empty() ? LowerCaseName(name) : existing;

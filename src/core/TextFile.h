@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr size_t kMaxLineLength = 255;
 
@@ -28,6 +29,8 @@ bool CanOpenForReading(std::string_view name);
 
 // The name under which the file exists (in any letter case), or "" if none.
 std::string ExistingFileName(std::string_view name);
+// Every name in the directory, as it stands on disk.
+std::vector<std::string> DirectoryNames();
 // The name to write: the existing one in whatever case, else lower case.
 std::string FileNameForWriting(std::string_view name);
 

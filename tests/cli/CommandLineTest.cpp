@@ -262,11 +262,33 @@ TEST_F(CommandLineTest, ABlankCounterBesideStoredDrawsIsRefusedAndRepaired) {
               "'tizo check --repair' sets it to 3\n");
     const CliResult repaired = RunTizoCommand({"check", "--repair"});
     EXPECT_EQ(repaired.out, "tizo: max6.col: empty while draw files are stored; setting it to 3 "
-                            "(6col.1 to 6col.3 are sound)\n");
+                            "(6col.1 to 6col.3 are sound)\n"
+                            "tizo: 6col.4: damaged, above the counter; kept as 6col.4.damaged\n");
     EXPECT_EQ(repaired.code, 0) << repaired.err;
     EXPECT_EQ(ReadFile("max6.col"), "3");
-    EXPECT_EQ(ReadFile("6col.4"), "garbage");
+    EXPECT_FALSE(FileExists("6col.4"));
+    EXPECT_EQ(ReadFile("6col.4.damaged"), "garbage");
+    std::filesystem::remove("6col.4.damaged");
   }
+  // Sound draws after a damaged one: the repair gives none of them up.
+  WriteFreshInstallation();
+  WriteStore(Game645, kDraws645);
+  WriteFile("6col.2", "garbage");
+  WriteFile("max6.col", "");
+  const std::string before = DirectorySnapshot();
+  const CliResult stopped = RunTizoCommand({"check", "--repair"});
+  EXPECT_EQ(stopped.code, 1);
+  EXPECT_EQ(stopped.err,
+            "tizo: max6.col: empty while draw files are stored; not set: 6col.2 is damaged (line 1: not a number "
+            "from 1 to 45) and 2 sound draw files follow (6col.3 to 6col.4); mend 6col.2 and run 'tizo check "
+            "--repair' again, or move 6col.2 and the files after it out of the directory to keep the first 1\n"
+            "tizo: max6.col: empty while draw files are stored (6col.1 is sound); 6col.2 is damaged "
+            "(line 1: not a number from 1 to 45) and 2 sound draw files follow (6col.3 to 6col.4); mend 6col.2 and "
+            "run 'tizo check --repair' again, or move 6col.2 and the files after it out of the directory to keep "
+            "the first 1\n");
+  EXPECT_EQ(DirectorySnapshot(), before);
+  for (int n = 1; n <= 4; ++n) std::filesystem::remove("6col." + std::to_string(n));
+  WriteFreshInstallation();
   // Without draw file 1 an empty counter is an empty store, as always.
   WriteFile("max7.col", "");
   EXPECT_EQ(RunTizoCommand({"check"}).code, 0);

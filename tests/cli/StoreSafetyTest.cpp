@@ -1,0 +1,93 @@
+// What another hand in the data directory, a kill or a full disk can do to
+// the store through the command line: nothing is written where it must
+// not go, and nothing is left behind or lost.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliTest.h"
+#include "core/Store.h"
+#include "support/DirectoryTest.h"
+
+namespace {
+
+using StoreSafetyTest = DirectoryTest;
+
+std::string History(int draws) {
+  std::string text;
+  for (int n = 0; n < draws; ++n) {
+    for (int p = 0; p < 6; ++p) text += std::to_string((n + p * 7) % 45 + 1) + (p < 5 ? ";" : "\n");
+  }
+  return text;
+}
+
+// A link or a device where a new draw file goes is refused by its name,
+// and nothing is written through it.
+TEST_F(StoreSafetyTest, NoWriteFollowsALinkInTheStore) {
+  std::filesystem::create_directory("store");
+  std::filesystem::current_path("store");
+  WriteFreshInstallation();
+  WriteFile("../victim", "precious");
+  const std::string history = History(2);
+  for (const char* target : {"../victim", "../nowhere", "/dev/null"}) {
+    std::filesystem::remove("6col.1");
+    std::filesystem::create_symlink(target, "6col.1");
+    const CliResult result = RunTizoCommand({"import", "--game", "645", "-"}, history);
+    EXPECT_EQ(result.code, 1) << target;
+    EXPECT_EQ(result.err, "tizo: 6col.1: something that is not a regular file stands in its place\n") << target;
+    EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("6col.1")) << target;
+  }
+  EXPECT_EQ(ReadFile("../victim"), "precious");
+  EXPECT_FALSE(std::filesystem::exists("../nowhere"));
+}
+
+// Draw files above the counter (a killed import) and temporary files are
+// reported by the check and removed by its repair.
+TEST_F(StoreSafetyTest, LeftoversAreReportedAndRepaired) {
+  WriteFreshInstallation();
+  WriteStore(Game645, {{1, 2, 3, 4, 5, 6}});
+  WriteFile("6col.2", "1\r\n2\r\n3\r\n4\r\n5\r\n7\r\n");
+  WriteFile("6COL.3", "1\r\n2\r\n3\r\n4\r\n5\r\n8\r\n");
+  WriteFile(".max6.col.new", "2");
+  WriteFile("6col.notes", "mine");  // not a draw file: never touched
+  const CliResult found = RunTizoCommand({"check"});
+  EXPECT_EQ(found.code, 1);
+  EXPECT_EQ(found.err,
+            "tizo: 6col.2 to 6COL.3: 2 draw files above their counter found; 'tizo check --repair' removes them\n"
+            "tizo: .max6.col.new: 1 temporary file found; 'tizo check --repair' removes them\n");
+  const CliResult repaired = RunTizoCommand({"check", "--repair"});
+  EXPECT_EQ(repaired.code, 0) << repaired.err;
+  EXPECT_EQ(repaired.out,
+            "tizo: 6col.2 to 6COL.3: 2 draw files above their counter removed\n"
+            "tizo: .max6.col.new: 1 temporary file removed\n");
+  EXPECT_FALSE(FileExists("6col.2") || FileExists("6COL.3") || FileExists(".max6.col.new"));
+  EXPECT_EQ(ReadFile("6col.notes"), "mine");
+  EXPECT_EQ(RunTizoCommand({"check"}).code, 0);
+}
+
+// An import that fills the disk takes back what it wrote, so the disk is
+// not left full and the next, smaller import goes in.
+TEST_F(StoreSafetyTest, AFailedImportLeavesNothingBehind) {
+  std::filesystem::create_directory("disk");
+  if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k,nr_inodes=200") != 0) GTEST_SKIP() << "no tmpfs can be mounted";
+  std::filesystem::current_path("disk");
+  WriteFreshInstallation();
+  const CliResult full = RunTizoCommand({"import", "--game", "645", "-"}, History(400));
+  const CliResult check = RunTizoCommand({"check"});
+  const CliResult small = RunTizoCommand({"import", "--game", "645", "-"}, History(3));
+  const std::string counter = ReadFile("max6.col");
+  std::filesystem::current_path(directory);
+  umount("disk");
+  EXPECT_EQ(full.code, 1);
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  EXPECT_EQ(check.code, 0) << check.err;
+  EXPECT_EQ(small.code, 0) << small.err;
+  EXPECT_EQ(counter, "3");
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ std::string Reason(const Fault& fault) {
       return "empty while draw files are stored (see tizo check --repair)";
     case FaultKind::DrawUnsound:
     case FaultKind::NotStored:
+    case FaultKind::Refused:
       return fault.detail;
     case FaultKind::TooManyDraws:
       return "the store would hold " + fault.detail + " draws, more than " + std::to_string(kMostDraws);

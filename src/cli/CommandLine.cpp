@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "core/DataDirectory.h"
 #include "core/Version.h"
 
@@ -64,9 +66,13 @@ struct Parser {
   }
 };
 
+// Where the user started, for the paths they give: its name, or where the
+// name is longer than the system gives out, the directory held open.
 std::string CurrentPath() {
   char buffer[4096];
-  return getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  if (getcwd(buffer, sizeof buffer) != nullptr) return buffer;
+  const int fd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : ".";
 }
 
 int UsageFailure(const std::string& message) {
@@ -123,5 +129,11 @@ CommandLineOutcome RunCommandLine(int argc, char** argv) {
   if (command == nullptr) return {true, 0};
   Store store;
   store.SetLockWaiter(WaitingMessage(choice.path));
-  return {false, command->Run({store, startDirectory})};
+  TakeOverStandardOutput();
+  const int code = command->Run({store, startDirectory});
+  if (const auto fault = StandardOutputFault(); fault && code == kExitSuccess) {
+    PrintFault(*fault);
+    return {false, kExitFailure};
+  }
+  return {false, code};
 }

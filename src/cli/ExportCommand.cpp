@@ -4,7 +4,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
-#include "core/TextFile.h"
+#include "cli/Output.h"
 
 namespace {
 
@@ -62,12 +62,11 @@ int ExportCommand::Run(const CommandContext& context) {
     WriteCsvDraws(text, rules, stored.draws);
   }
   if (output_.empty()) {
-    std::cout << text.str() << std::flush;
-    return std::cout.good() ? kExitSuccess : kExitFailure;
+    std::cout << text.str();
+    return kExitSuccess;
   }
-  const std::string path = Absolute(output_, context.startDirectory);
-  if (!WriteFileAtomically(path, text.str(), 0644)) {
-    PrintFault(output_, LastFileError());
+  if (const auto fault = WriteOutput(output_, Absolute(output_, context.startDirectory), text.str())) {
+    PrintFault(*fault);
     return kExitFailure;
   }
   return kExitSuccess;

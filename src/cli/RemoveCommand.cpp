@@ -2,8 +2,25 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/Output.h"
 
 namespace {
+
+// The list of what is taken back goes out before the store changes: when
+// it cannot be written, nothing is removed.
+std::optional<Fault> ListRemoved(const GameRules& rules, const RemovedDraws& removed) {
+  const int kept = removed.countBefore - static_cast<int>(removed.draws.size());
+  for (size_t k = 0; k < removed.draws.size(); ++k) {
+    const DrawReading& reading = removed.draws[k];
+    std::cout << GameName(rules) << ": removed draw " << kept + static_cast<int>(k) + 1 << ":";
+    if (!reading.opened) std::cout << " (no file)";
+    for (int16_t number : reading.opened ? reading.draw.Numbers() : std::span<const int16_t>{}) {
+      std::cout << ' ' << number;
+    }
+    std::cout << '\n';
+  }
+  return StandardOutputFault();
+}
 
 class RemoveCommand : public Command {
  public:
@@ -12,33 +29,24 @@ class RemoveCommand : public Command {
     command.add_option("--last", last_, "how many draws")->required()->check(CLI::PositiveNumber)->type_name("N");
   }
 
-  int Run(const CommandContext& context) override;
+  int Run(const CommandContext& context) override {
+    const GameRules& rules = GameOf(game_);
+    RemovedDraws removed;
+    const auto list = [&rules](const RemovedDraws& draws) { return ListRemoved(rules, draws); };
+    if (const auto fault = context.store.RemoveLast(rules, last_, removed, list)) {
+      const bool aboutTheList = fault->file == "standard output";
+      PrintFault(aboutTheList ? Describe(*fault) : GameName(rules) + ": " + Describe(*fault));
+      return kExitFailure;
+    }
+    std::cout << GameName(rules) << ": " << removed.countBefore << " draws before, " << removed.countAfter
+              << " stored\n";
+    return kExitSuccess;
+  }
 
  private:
   std::string game_;
   int last_ = 0;
 };
-
-int RemoveCommand::Run(const CommandContext& context) {
-  const GameRules& rules = GameOf(game_);
-  RemovedDraws removed;
-  if (const auto fault = context.store.RemoveLast(rules, last_, removed)) {
-    PrintFault(GameName(rules), Describe(*fault));
-    return kExitFailure;
-  }
-  for (size_t k = 0; k < removed.draws.size(); ++k) {
-    const DrawReading& reading = removed.draws[k];
-    std::cout << GameName(rules) << ": removed draw " << removed.countAfter + static_cast<int>(k) + 1 << ":";
-    if (!reading.opened) std::cout << " (no file)";
-    for (int16_t number : reading.opened ? reading.draw.Numbers() : std::span<const int16_t>{}) {
-      std::cout << ' ' << number;
-    }
-    std::cout << '\n';
-  }
-  std::cout << GameName(rules) << ": " << removed.countBefore << " draws before, " << removed.countAfter
-            << " stored\n";
-  return kExitSuccess;
-}
 
 }  // namespace
 

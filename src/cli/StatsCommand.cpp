@@ -175,8 +175,7 @@ class StatsCommand : public Command {
     }
     const Statistic& statistic = Chosen();
     Write(statistic, rules, format_, stored.draws.size(), statistic.count(rules, stored.draws, arguments_));
-    std::cout.flush();
-    return std::cout.good() ? kExitSuccess : kExitFailure;
+    return kExitSuccess;
   }
 
  private:

@@ -19,6 +19,7 @@ enum class FaultKind {
   CannotLock,       // the write lock could not be taken (errorNumber says why)
   CannotWrite,      // a write, rename or removal failed (errorNumber says why)
   Interrupted,      // a break (Ctrl-C, SIGTERM, SIGHUP) ended the wait or the work
+  Refused,          // a request that would harm the store (detail says why)
 };
 
 struct Fault {

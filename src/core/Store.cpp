@@ -155,7 +155,8 @@ std::optional<Fault> Store::Write(const std::function<std::optional<Fault>(Store
   return work(writer);
 }
 
-std::optional<Fault> Store::RemoveLast(const GameRules& rules, int last, RemovedDraws& removed) {
+std::optional<Fault> Store::RemoveLast(const GameRules& rules, int last, RemovedDraws& removed,
+                                       const std::function<std::optional<Fault>(const RemovedDraws&)>& before) {
   return Write([&](StoreWriter& writer) -> std::optional<Fault> {
     const CounterReading reading = ReadCounter(rules);
     if (auto fault = CounterFault(rules, reading)) return fault;
@@ -165,6 +166,9 @@ std::optional<Fault> Store::RemoveLast(const GameRules& rules, int last, Removed
     }
     const auto kept = static_cast<int16_t>(reading.count - last);
     for (int n = kept + 1; n <= reading.count; ++n) removed.draws.push_back(ReadDraw(rules, n));
+    if (before) {
+      if (auto fault = before(removed)) return fault;
+    }
     if (auto fault = writer.Truncate(rules, reading.count, kept)) return fault;
     removed.countAfter = kept;
     return std::nullopt;

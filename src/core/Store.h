@@ -111,7 +111,10 @@ class Store {
   std::optional<Fault> Write(const std::function<std::optional<Fault>(StoreWriter&)>& work);
 
   // The changes the front ends ask for, each under the lock.
-  std::optional<Fault> RemoveLast(const GameRules& rules, int last, RemovedDraws& removed);
+  // before, when set, sees what would be taken back (countAfter still the
+  // old count) before anything changes; a fault from it changes nothing.
+  std::optional<Fault> RemoveLast(const GameRules& rules, int last, RemovedDraws& removed,
+                                  const std::function<std::optional<Fault>(const RemovedDraws&)>& before = {});
   std::optional<Fault> EraseAll(const GameRules& rules);
   // A counter that is empty beside stored draws set to their longest sound
   // run, the damaged files after it kept aside under another name; but

@@ -3,6 +3,8 @@
 // not go, and nothing is left behind or lost.
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -88,6 +90,76 @@ TEST_F(StoreSafetyTest, AFailedImportLeavesNothingBehind) {
   EXPECT_EQ(check.code, 0) << check.err;
   EXPECT_EQ(small.code, 0) << small.err;
   EXPECT_EQ(counter, "3");
+}
+
+// --output: "-" is standard output, a device is written into and stays a
+// device, and the store's own files are refused in any letter case.
+TEST_F(StoreSafetyTest, ExportWritesWhereTheUserMeant) {
+  WriteFreshInstallation();
+  WriteStore(Game645, {{1, 2, 3, 4, 5, 6}});
+  const std::string csv = "draw,n1,n2,n3,n4,n5,n6\n1,1,2,3,4,5,6\n";
+  const CliResult dash = RunTizoCommand({"export", "--game", "645", "--output", "-"});
+  EXPECT_EQ(dash.out, csv);
+  EXPECT_FALSE(FileExists("-"));
+  const std::string before = DirectorySnapshot();
+  const std::string sideways = "../" + directory.filename().string() + "/max7.col";
+  for (const std::string& name : {std::string("max6.col"), std::string("MAX6.COL"), std::string("6col.1"),
+                                  std::string("6COL.7"), std::string("tizo.ini"), sideways}) {
+    const CliResult refused = RunTizoCommand({"export", "--game", "645", "--output", name});
+    EXPECT_EQ(refused.code, 1) << name;
+    EXPECT_EQ(refused.err, "tizo: " + name + ": one of the store's own files; choose another\n");
+  }
+  EXPECT_EQ(DirectorySnapshot(), before);
+  if (geteuid() == 0 && mknod("null", S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(RunTizoCommand({"export", "--game", "645", "--output", "null"}).code, 0);
+    struct stat info{};
+    ASSERT_EQ(lstat("null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced by a file";
+    std::filesystem::remove("null");
+  }
+  const CliResult full = RunTizoCommand({"export", "--game", "645", "--output", "/dev/full"});
+  EXPECT_EQ(full.code, 1);
+  EXPECT_EQ(full.err, "tizo: /dev/full: No space left on device\n");
+}
+
+// Output that cannot be written is a failure; the removal's list goes out
+// before the store changes, so a lost list removes nothing.
+TEST_F(StoreSafetyTest, LostStandardOutputIsAFailure) {
+  WriteFreshInstallation();
+  WriteStore(Game645, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}});
+  const std::string toFull = "sh -c 'exec \"$0\" \"$@\" >/dev/full'";
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"export", "--game", "645"}, {"stats", "span", "--game", "645"}, {"remove", "--game", "645", "--last", "1"}}) {
+    const CliResult lost = RunTizoCommand(command, "", toFull);
+    EXPECT_EQ(lost.code, 1) << command[0];
+    EXPECT_EQ(lost.err, "tizo: standard output: No space left on device\n") << command[0];
+  }
+  EXPECT_EQ(ReadFile("max6.col"), "2");
+  EXPECT_TRUE(FileExists("6col.2"));
+}
+
+// A relative path means the directory the user is in, even where its name
+// is longer than the system can give out.
+TEST_F(StoreSafetyTest, PathsFromADirectoryTooDeepToName) {
+  WriteFreshInstallation();
+  const std::string level(240, 'd');
+  std::string cd;
+  for (int k = 0; k < 20; ++k) {
+    std::filesystem::create_directory(level);
+    std::filesystem::current_path(level);
+    cd += "cd -P " + level + " && ";
+  }
+  WriteFile("h.csv", "1;2;3;4;5;6\n");
+  std::filesystem::current_path(directory);
+  const std::string data = directory.string();
+  const CliResult imported = RunTizoCommand({"--data", data, "import", "--game", "645", "h.csv"}, "", cd);
+  const CliResult exported = RunTizoCommand({"--data", data, "export", "--game", "645", "--output", "out.csv"}, "", cd);
+  const bool written = std::system((cd + "test -f out.csv").c_str()) == 0;
+  EXPECT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(exported.code, 0) << exported.err;
+  EXPECT_TRUE(written);
+  EXPECT_FALSE(FileExists("out.csv"));
+  EXPECT_EQ(std::system(("rm -rf " + level).c_str()), 0);
 }
 
 }  // namespace

@@ -162,4 +162,42 @@ TEST_F(StoreSafetyTest, PathsFromADirectoryTooDeepToName) {
   EXPECT_EQ(std::system(("rm -rf " + level).c_str()), 0);
 }
 
+// A writer that waits for another says so after a moment, then goes on.
+TEST_F(StoreSafetyTest, AWriterThatWaitsSaysSo) {
+  WriteFreshInstallation();
+  const CliResult waited =
+      RunTizoCommand({"--data", ".", "import", "--game", "645", "-"}, History(1), "flock tizo.lck sleep 1.5 & sleep 0.2;");
+  EXPECT_EQ(waited.code, 0) << waited.err;
+  EXPECT_EQ(waited.err, "tizo: waiting for another Tizo writing to .\n");
+  EXPECT_EQ(ReadFile("max6.col"), "1");
+}
+
+// Readers during a large removal see the store before or after it, never
+// part-way; two first runs at once lay one fresh store between them.
+TEST_F(StoreSafetyTest, ConcurrentCommandsSeeWholeStates) {
+  WriteFreshInstallation();
+  ASSERT_EQ(RunTizoCommand({"import", "--game", "645", "-"}, History(3000)).code, 0);
+  WriteFile("readers.sh",
+            "\"$1\" remove --game 645 --last 1500 >/dev/null &\n"
+            "for k in 1 2 3 4 5 6; do \"$1\" stats span --game 645 --format json | head -c 40; echo \" $?\"; done\n"
+            "wait\n");
+  const CliResult readers = RunTizoCommand({}, "", "sh readers.sh");
+  for (size_t at = 0, next; (next = readers.out.find('\n', at)) != std::string::npos; at = next + 1) {
+    const std::string line = readers.out.substr(at, next - at);
+    EXPECT_TRUE(line.find("\"draws\":3000") != std::string::npos || line.find("\"draws\":1500") != std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(ReadFile("max6.col"), "1500");
+  WriteFile("first.sh",
+            "mkdir empty && cd empty || exit 9\n"
+            "XDG_DATA_HOME=\"$PWD/xdg\" \"$1\" import --game 645 - </dev/null >/dev/null & first=$!\n"
+            "XDG_DATA_HOME=\"$PWD/xdg\" \"$1\" import --game 739 - </dev/null >/dev/null; second=$?\n"
+            "wait $first && [ $second = 0 ] && cat xdg/tizo/max6.col xdg/tizo/max7.col; cd .. && rm -rf empty\n");
+  for (int run = 0; run < 10; ++run) {
+    const CliResult first = RunTizoCommand({}, "", "sh first.sh");
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, "0\r\n0\r\n") << first.err;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -36,9 +37,18 @@ inline BenchRun ReadBenchRun(int argc, char** argv, int fullDraws, int fullRepea
   std::exit(kBenchFailed);
 }
 
+// The benchmark's temporary directory, set once it exists; a failure
+// removes it too, so that a failing run leaves no store behind.
+inline std::filesystem::path& ScratchDirectory() {
+  static std::filesystem::path path;
+  return path;
+}
+
 // Prints the message and ends the benchmark as failed.
 [[noreturn]] inline void Fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
+  std::error_code ignored;
+  if (!ScratchDirectory().empty()) std::filesystem::remove_all(ScratchDirectory(), ignored);
   std::exit(kBenchFailed);
 }
 

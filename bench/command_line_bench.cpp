@@ -138,6 +138,7 @@ bool Report(const char* what, const Figures& tizo, const Figures& bare, double l
 int main(int argc, char** argv) {
   const BenchRun run = ReadBenchRun(argc, argv, kFullDraws, kFullRepeats);
   const fs::path root = fs::temp_directory_path() / ("tizo-cli-bench-" + std::to_string(getpid()));
+  ScratchDirectory() = root;
   const std::vector<std::vector<int>> draws = RandomDraws(run.draws);
   fs::create_directories(root);
   {

@@ -99,7 +99,7 @@ void BareDirectoryRead(const fs::path& dir, int draws) {
 
 // Calls per system call name from an strace -c summary of one check.
 std::map<std::string, long> StraceCounts(const std::string& self, const fs::path& dir) {
-  const fs::path summary = fs::temp_directory_path() / ("startup_check_bench_strace_" + std::to_string(getpid()));
+  const fs::path summary = ScratchDirectory() / "strace-summary";
   const std::string command = "strace -c -f -o '" + summary.string() + "' '" + self + "' check '" + dir.string() + "'";
   if (std::system(command.c_str()) != 0) Fail("strace of the check in " + dir.string() + " failed");
   std::map<std::string, long> counts = ReadStraceSummary(summary.string());
@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   const BenchRun run = ReadBenchRun(argc, argv, kFullDraws, kFullRepeats);
   const std::string self = fs::canonical("/proc/self/exe").string();
   const fs::path root = fs::temp_directory_path() / ("startup-check-bench-" + std::to_string(getpid()));
+  ScratchDirectory() = root;
   std::printf("Building two stores of %d draws per game in %s ...\n", run.draws, root.c_str());
   BuildStore(root / "lower", run.draws, false);
   BuildStore(root / "upper", run.draws, true);

@@ -194,7 +194,7 @@ long RunChild(const std::vector<std::string>& arguments) {
 
 // Calls per system call name from an strace -c summary.
 std::map<std::string, long> StraceCounts(const fs::path& dir) {
-  fs::path summary = fs::temp_directory_path() / ("statistics_bench_strace_" + std::to_string(getpid()));
+  const fs::path summary = ScratchDirectory() / "strace-summary";
   RunChild({"strace", "-c", "-f", "-o", summary.string(), self, "pass", dir.string()});
   std::map<std::string, long> counts = ReadStraceSummary(summary.string());
   fs::remove(summary);
@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "statistics-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a directory in " + fs::temp_directory_path().string());
   const fs::path root = pattern;
+  ScratchDirectory() = root;
   constexpr int kSmallDraws = 10;
   const fs::path small = root / "small";
   const fs::path large = root / "large";

@@ -40,10 +40,11 @@ Parse TimedParse(const std::string& text, const Options& options, int draws) {
   ImportOptions importOptions;
   importOptions.columns = options.columns;
   importOptions.reverse = options.reverse;
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   const ParsedHistory history = ParseHistory(text, Game645, importOptions);
-  const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return {milliseconds, history.faults.empty() && static_cast<int>(history.draws.size()) == draws};
+  const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
+  return {taken.count(), history.faults.empty() && static_cast<int>(history.draws.size()) == draws};
 }
 
 // ---- the layouts ----

@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: build program run test sanitize bench clean
+.PHONY: build program run test sanitize bench bench-quick clean
 
 build:
 	cmake --preset default
@@ -25,6 +25,11 @@ sanitize:
 
 bench: build
 	bash bench/run_bench.sh
+
+# Every benchmark built and run once over a small store, in seconds: it
+# fails only when a benchmark no longer builds or works, never on a figure.
+bench-quick:
+	bash bench/run_bench.sh --quick
 
 clean:
 	rm -rf build build-sanitize

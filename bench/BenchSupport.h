@@ -1,13 +1,64 @@
 #pragma once
-// What the benchmarks share: repeated timings and strace's summaries.
+// What the benchmarks share: the size of a run, repeated timings and
+// strace's summaries.
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Exit statuses: 0 done (and within every limit in a full run), 1 past a
+// limit, 2 the benchmark itself failed.
+constexpr int kPastLimit = 1;
+constexpr int kBenchFailed = 2;
+
+// A full run measures the largest store several times. A quick run
+// (--quick) measures a small store once: it shows that the benchmark still
+// builds and works, and only its failures fail it, since figures that
+// small say nothing about the limits.
+struct BenchRun {
+  bool quick = false;
+  int draws = 0;
+  int repeats = 0;
+};
+
+constexpr int kQuickDraws = 200;
+
+inline BenchRun ReadBenchRun(int argc, char** argv, int fullDraws, int fullRepeats) {
+  if (argc == 1) return {false, fullDraws, fullRepeats};
+  if (argc == 2 && std::string(argv[1]) == "--quick") return {true, std::min(kQuickDraws, fullDraws), 1};
+  std::fprintf(stderr, "usage: %s [--quick]\n", argv[0]);
+  std::exit(kBenchFailed);
+}
+
+// The benchmark's temporary directory, set once it exists; a failure
+// removes it too, so that a failing run leaves no store behind.
+inline std::filesystem::path& ScratchDirectory() {
+  static std::filesystem::path path;
+  return path;
+}
+
+// Prints the message and ends the benchmark as failed.
+[[noreturn]] inline void Fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::error_code ignored;
+  if (!ScratchDirectory().empty()) std::filesystem::remove_all(ScratchDirectory(), ignored);
+  std::exit(kBenchFailed);
+}
+
+// The exit status of a run whose figures are `withinLimits`.
+inline int LimitStatus(const BenchRun& run, bool withinLimits) {
+  if (withinLimits) return 0;
+  if (!run.quick) return kPastLimit;
+  std::printf("(past a limit, which a quick run does not hold)\n");
+  return 0;
+}
 
 // The times of repeated runs, in milliseconds.
 struct Figures {

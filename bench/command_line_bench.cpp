@@ -5,7 +5,8 @@
 //   `tizo stats span` as a whole process       vs  open, read and close
 //     every draw file.
 // Prints min and median of each and their ratio; exits 1 when a ratio is
-// past its limit (import 2, stats 1.2).
+// past its limit (import 2, stats 1.2), 2 when a command fails. With
+// --quick: once over 200 draws, limits not held.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -30,8 +31,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDraws = 32767;
-constexpr int kRepeats = 5;
+// ---- the program, in one place ----
+
+std::vector<std::string> ImportCommand(const fs::path& store, const std::string& history) {
+  return {TIZO_BINARY, "--data", store.string(), "import", "--game", "6/45", history};
+}
+
+std::vector<std::string> StatsCommand(const fs::path& store) {
+  return {TIZO_BINARY, "--data", store.string(), "stats", "span", "--game", "6/45", "--format", "csv"};
+}
+
+// The 6/45 counter of the store: how many draws it holds.
+int StoredDraws(const fs::path& store) {
+  int count = -1;
+  std::ifstream(store / "max6.col") >> count;
+  return count;
+}
+
+// ---- the runs and the bare loops ----
+
+constexpr int kFullDraws = 32767;
+constexpr int kFullRepeats = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,11 +59,11 @@ double Milliseconds(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::vector<std::vector<int>> RandomDraws() {
+std::vector<std::vector<int>> RandomDraws(int count) {
   std::mt19937 random(2026);
   std::vector<std::vector<int>> draws;
   std::vector<int> numbers(45);
-  for (int n = 0; n < kDraws; ++n) {
+  for (int n = 0; n < count; ++n) {
     for (int k = 0; k < 45; ++k) numbers[static_cast<size_t>(k)] = k + 1;
     std::shuffle(numbers.begin(), numbers.end(), random);
     std::vector<int> draw(numbers.begin(), numbers.begin() + 6);
@@ -72,8 +92,9 @@ void Run(const std::vector<std::string>& arguments) {
   int status = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
       !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", arguments[1].c_str());
-    std::exit(2);
+    std::string command;
+    for (const std::string& argument : arguments) command += (command.empty() ? "" : " ") + argument;
+    Fail(command + " failed");
   }
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -84,7 +105,7 @@ void BareWrite(const fs::path& dir, const std::vector<std::vector<int>>& draws) 
     for (int number : draws[n]) text += std::to_string(number) + "\r\n";
     const std::string path = (dir / ("6col." + std::to_string(n + 1))).string();
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || write(fd, text.data(), text.size()) < 0) std::exit(2);
+    if (fd < 0 || write(fd, text.data(), text.size()) < 0) Fail("bare write: cannot write " + path);
     close(fd);
   }
   const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -92,13 +113,13 @@ void BareWrite(const fs::path& dir, const std::vector<std::vector<int>>& draws) 
   close(dirFd);
 }
 
-long BareRead(const fs::path& dir) {
+long BareRead(const fs::path& dir, int draws) {
   long bytes = 0;
   char buffer[4096];
-  for (int n = 1; n <= kDraws; ++n) {
+  for (int n = 1; n <= draws; ++n) {
     const std::string path = (dir / ("6col." + std::to_string(n))).string();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) std::exit(2);
+    if (fd < 0) Fail("bare read: cannot open " + path);
     bytes += read(fd, buffer, sizeof buffer);
     close(fd);
   }
@@ -114,9 +135,11 @@ bool Report(const char* what, const Figures& tizo, const Figures& bare, double l
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const BenchRun run = ReadBenchRun(argc, argv, kFullDraws, kFullRepeats);
   const fs::path root = fs::temp_directory_path() / ("tizo-cli-bench-" + std::to_string(getpid()));
-  const std::vector<std::vector<int>> draws = RandomDraws();
+  ScratchDirectory() = root;
+  const std::vector<std::vector<int>> draws = RandomDraws(run.draws);
   fs::create_directories(root);
   {
     std::ofstream history(root / "history.txt");
@@ -128,16 +151,17 @@ int main() {
   const fs::path store = root / "store";
   const std::string history = (root / "history.txt").string();
   Figures importRuns, bareWrites, statsRuns, bareReads;
-  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+  for (int repeat = 0; repeat < run.repeats; ++repeat) {
     FreshStore(store);
     auto start = Clock::now();
-    Run({TIZO_BINARY, "--data", store.string(), "import", "--game", "6/45", history});
+    Run(ImportCommand(store, history));
     importRuns.runs.push_back(Milliseconds(start));
+    if (StoredDraws(store) != run.draws) Fail("the import stored " + std::to_string(StoredDraws(store)) + " draws");
     start = Clock::now();
-    Run({TIZO_BINARY, "--data", store.string(), "stats", "span", "--game", "6/45", "--format", "csv"});
+    Run(StatsCommand(store));
     statsRuns.runs.push_back(Milliseconds(start));
     start = Clock::now();
-    BareRead(store);
+    BareRead(store, run.draws);
     bareReads.runs.push_back(Milliseconds(start));
     FreshStore(store);
     start = Clock::now();
@@ -145,7 +169,8 @@ int main() {
     bareWrites.runs.push_back(Milliseconds(start));
   }
   fs::remove_all(root);
-  bool within = Report("import 32767 draws", importRuns, bareWrites, 2.0);
-  within = Report("stats span, 32767 draws", statsRuns, bareReads, 1.2) && within;
-  return within ? 0 : 1;
+  const std::string count = std::to_string(run.draws) + " draws";
+  bool within = Report(("import " + count).c_str(), importRuns, bareWrites, 2.0);
+  within = Report(("stats span, " + count).c_str(), statsRuns, bareReads, 1.2) && within;
+  return LimitStatus(run, within);
 }

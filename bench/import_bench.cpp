@@ -3,7 +3,9 @@
 // against it, which stays near 1:4 unless some work grows faster than the
 // file.
 //
-//   import_bench    prints the figures; exits 1 past a limit
+//   import_bench            prints the figures; exits 1 past a limit,
+//                           2 when a layout reads wrong
+//   import_bench --quick    one run of 200 draws, limits not held
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +15,40 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/HistoryImport.h"
 
 namespace {
 
-constexpr int kRepeats = 7;
+// ---- the core, in one place ----
+
+constexpr int kFullDraws = kMostDraws;
+constexpr int kFullRepeats = 7;
+
+struct Options {
+  std::vector<int> columns;  // 1-based; empty lets the import decide
+  bool reverse = false;
+};
+
+struct Parse {
+  double milliseconds;
+  bool sound;  // exactly the draws written, no fault
+};
+
+// One parse as 6/45; only the parse itself is timed.
+Parse TimedParse(const std::string& text, const Options& options, int draws) {
+  ImportOptions importOptions;
+  importOptions.columns = options.columns;
+  importOptions.reverse = options.reverse;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const ParsedHistory history = ParseHistory(text, Game645, importOptions);
+  const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
+  return {taken.count(), history.faults.empty() && static_cast<int>(history.draws.size()) == draws};
+}
+
+// ---- the layouts ----
+
 // Limits far above the figures of an idle machine (text about 5 ms, JSON
 // about 40 ms), so that only a real slowdown trips them on a busy one.
 constexpr double kMostTextMilliseconds = 50;
@@ -37,7 +68,7 @@ struct Case {
   Layout line;
   const char* header;
   const char* trailer;
-  ImportOptions options;
+  Options options;
   double mostMilliseconds = kMostTextMilliseconds;
 };
 
@@ -78,33 +109,40 @@ std::string MakeText(const Case& c, int draws) {
   return text + c.trailer;
 }
 
-double BestMilliseconds(const std::string& text, const ImportOptions& options, int draws, bool& sound) {
+// The best time of the runs; `sound` only when every run read right.
+double BestMilliseconds(const std::string& text, const Options& options, int draws, int repeats, bool& sound) {
   double best = 1e9;
-  for (int run = 0; run < kRepeats; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    const ParsedHistory history = ParseHistory(text, Game645, options);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    sound = history.faults.empty() && static_cast<int>(history.draws.size()) == draws;
+  sound = true;
+  for (int run = 0; run < repeats; ++run) {
+    const Parse parse = TimedParse(text, options, draws);
+    best = std::min(best, parse.milliseconds);
+    sound = sound && parse.sound;
   }
   return best;
 }
 
 }  // namespace
 
-int main() {
-  bool ok = true;
-  std::printf("ParseHistory over %d draws (6/45), best of %d runs:\n", kMostDraws, kRepeats);
+int main(int argc, char** argv) {
+  const BenchRun run = ReadBenchRun(argc, argv, kFullDraws, kFullRepeats);
+  bool within = true;
+  bool allSound = true;
+  std::printf("ParseHistory over %d draws (6/45), best of %d runs:\n", run.draws, run.repeats);
   std::printf("  %-26s %8s %9s %10s\n", "layout", "KiB", "ms", "growth x4");
   for (const Case& c : kCases) {
     bool sound = false, quarterSound = false;
-    const std::string text = MakeText(c, kMostDraws);
-    const double full = BestMilliseconds(text, c.options, kMostDraws, sound);
-    const double quarter = BestMilliseconds(MakeText(c, kMostDraws / 4), c.options, kMostDraws / 4, quarterSound);
+    const std::string text = MakeText(c, run.draws);
+    const double full = BestMilliseconds(text, c.options, run.draws, run.repeats, sound);
+    const int quarterDraws = run.draws / 4;
+    const double quarter =
+        BestMilliseconds(MakeText(c, quarterDraws), c.options, quarterDraws, run.repeats, quarterSound);
     const double growth = full / std::max(quarter, 1e-3);
-    const bool within = sound && quarterSound && full <= c.mostMilliseconds && growth <= kMostGrowth;
+    const bool fast = full <= c.mostMilliseconds && growth <= kMostGrowth;
     std::printf("  %-26s %8zu %9.2f %10.2f%s\n", c.name, text.size() / 1024, full, growth,
-                within ? "" : (sound && quarterSound ? "  TOO SLOW" : "  MISREAD"));
-    ok = ok && within;
+                !(sound && quarterSound) ? "  MISREAD" : (fast ? "" : "  TOO SLOW"));
+    within = within && fast;
+    allSound = allSound && sound && quarterSound;
   }
-  return ok ? 0 : 1;
+  if (!allSound) Fail("a layout read wrong");
+  return LimitStatus(run, within);
 }

@@ -3,7 +3,10 @@
 // one run against a bare faccessat loop and a bare directory read over the
 // same files; and the system calls per draw file it makes.
 //
-//   startup_check_bench             builds the stores and prints the figures
+//   startup_check_bench             builds the stores and prints the figures;
+//                                   exits 1 past a limit, 2 on a failure
+//   startup_check_bench --quick     the same once over 200 draws per game,
+//                                   limits not held
 //   startup_check_bench check DIR   one check in DIR (what strace sees)
 
 #include <dirent.h>
@@ -30,8 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDraws = 32767;
-constexpr int kRepeats = 7;
+// ---- the core, in one place ----
+
+// The check in the current directory: whether it passed.
+bool CheckPasses() { return CheckDataFiles().passed; }
+
+// ---- the store and the bare loops ----
+
+constexpr int kFullDraws = 32767;
+constexpr int kFullRepeats = 7;
 
 std::string Cased(const std::string& name, bool upper) {
   std::string text = name;
@@ -39,7 +49,12 @@ std::string Cased(const std::string& name, bool upper) {
   return text;
 }
 
-void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) Fail("cannot write " + path.string());
+}
 
 void BuildStore(const fs::path& dir, int draws, bool upper) {
   fs::create_directories(dir);
@@ -60,43 +75,44 @@ double Milliseconds(const std::function<void()>& work) {
 
 void Check(const fs::path& dir) {
   fs::current_path(dir);
-  if (!CheckDataFiles().passed) std::fprintf(stderr, "the check failed in %s\n", dir.c_str());
+  if (!CheckPasses()) Fail("the check failed in " + dir.string());
 }
 
-void BareAccess(const fs::path& dir, bool upper) {
+void BareAccess(const fs::path& dir, int draws, bool upper) {
   fs::current_path(dir);
   int readable = 0;
   for (const char* prefix : {"6col.", "7col."}) {
     const std::string cased = Cased(prefix, upper);
-    for (int n = 1; n <= kDraws; ++n) readable += faccessat(AT_FDCWD, (cased + std::to_string(n)).c_str(), R_OK, 0) == 0;
+    for (int n = 1; n <= draws; ++n) readable += faccessat(AT_FDCWD, (cased + std::to_string(n)).c_str(), R_OK, 0) == 0;
   }
-  if (readable != 2 * kDraws) std::fprintf(stderr, "bare access: %d files\n", readable);
+  if (readable != 2 * draws) Fail("bare access: " + std::to_string(readable) + " files");
 }
 
-void BareDirectoryRead(const fs::path& dir) {
+void BareDirectoryRead(const fs::path& dir, int draws) {
   DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) Fail("cannot read " + dir.string());
   long entries = 0;
   while (readdir(listing) != nullptr) ++entries;
   closedir(listing);
-  if (entries < 2 * kDraws) std::fprintf(stderr, "bare read: %ld entries\n", entries);
+  if (entries < 2 * draws) Fail("bare read: " + std::to_string(entries) + " entries");
 }
 
 // Calls per system call name from an strace -c summary of one check.
 std::map<std::string, long> StraceCounts(const std::string& self, const fs::path& dir) {
-  const fs::path summary = fs::temp_directory_path() / ("startup_check_bench_strace_" + std::to_string(getpid()));
+  const fs::path summary = ScratchDirectory() / "strace-summary";
   const std::string command = "strace -c -f -o '" + summary.string() + "' '" + self + "' check '" + dir.string() + "'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "strace failed\n");
+  if (std::system(command.c_str()) != 0) Fail("strace of the check in " + dir.string() + " failed");
   std::map<std::string, long> counts = ReadStraceSummary(summary.string());
   fs::remove(summary);
   return counts;
 }
 
-bool ReportCalls(const std::string& self, const fs::path& empty, const fs::path& full, const char* name) {
+bool ReportCalls(const std::string& self, const fs::path& empty, const fs::path& full, int draws, const char* name) {
   std::map<std::string, long> few = StraceCounts(self, empty);
   std::map<std::string, long> many = StraceCounts(self, full);
   long extra = 0;
   for (const auto& [call, count] : many) extra += count - few[call];
-  const double perFile = static_cast<double>(extra) / (2.0 * kDraws);
+  const double perFile = static_cast<double>(extra) / (2.0 * draws);
   std::printf("  %-10s %.3f calls per draw file (faccessat %ld, getdents64 %ld, openat %ld)\n", name, perFile,
               many["faccessat"] + many["faccessat2"], many["getdents64"], many["openat"]);
   return perFile <= 1.1;
@@ -107,25 +123,27 @@ bool ReportCalls(const std::string& self, const fs::path& empty, const fs::path&
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "check") {
     fs::current_path(argv[2]);
-    return CheckDataFiles().passed ? 0 : 1;
+    return CheckPasses() ? 0 : 1;
   }
+  const BenchRun run = ReadBenchRun(argc, argv, kFullDraws, kFullRepeats);
   const std::string self = fs::canonical("/proc/self/exe").string();
   const fs::path root = fs::temp_directory_path() / ("startup-check-bench-" + std::to_string(getpid()));
-  std::printf("Building two stores of %d draws per game in %s ...\n", kDraws, root.c_str());
-  BuildStore(root / "lower", kDraws, false);
-  BuildStore(root / "upper", kDraws, true);
+  ScratchDirectory() = root;
+  std::printf("Building two stores of %d draws per game in %s ...\n", run.draws, root.c_str());
+  BuildStore(root / "lower", run.draws, false);
+  BuildStore(root / "upper", run.draws, true);
   BuildStore(root / "empty", 0, false);
   Figures lower, upper, access, accessUpper, directoryRead;
   Check(root / "lower");  // warm-up
   Check(root / "upper");
-  for (int k = 0; k < kRepeats; ++k) {
+  for (int k = 0; k < run.repeats; ++k) {
     lower.runs.push_back(Milliseconds([&] { Check(root / "lower"); }));
     upper.runs.push_back(Milliseconds([&] { Check(root / "upper"); }));
-    access.runs.push_back(Milliseconds([&] { BareAccess(root / "lower", false); }));
-    accessUpper.runs.push_back(Milliseconds([&] { BareAccess(root / "upper", true); }));
-    directoryRead.runs.push_back(Milliseconds([&] { BareDirectoryRead(root / "lower"); }));
+    access.runs.push_back(Milliseconds([&] { BareAccess(root / "lower", run.draws, false); }));
+    accessUpper.runs.push_back(Milliseconds([&] { BareAccess(root / "upper", run.draws, true); }));
+    directoryRead.runs.push_back(Milliseconds([&] { BareDirectoryRead(root / "lower", run.draws); }));
   }
-  std::printf("\nStart-up check over %d draw files (%d runs, warm page cache), ms:\n", 2 * kDraws, kRepeats);
+  std::printf("\nStart-up check over %d draw files (%d runs, warm page cache), ms:\n", 2 * run.draws, run.repeats);
   std::printf("  %-28s %8s %8s\n", "", "min", "median");
   const std::pair<const char*, const Figures*> rows[] = {{"check, lower-case names", &lower},
                                                           {"check, upper-case names", &upper},
@@ -138,9 +156,9 @@ int main(int argc, char** argv) {
               caseRatio, accessUpper.Median() / access.Median(), lower.Median() / access.Median());
   fs::current_path(root);
   std::printf("\nSystem calls of one check, beyond those of an empty store (strace -c -f):\n");
-  bool ok = ReportCalls(self, root / "empty", root / "lower", "lower case");
-  ok = ReportCalls(self, root / "empty", root / "upper", "upper case") && ok;
+  bool ok = ReportCalls(self, root / "empty", root / "lower", run.draws, "lower case");
+  ok = ReportCalls(self, root / "empty", root / "upper", run.draws, "upper case") && ok;
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(root);
-  return ok && caseRatio <= 1.10 ? 0 : 1;
+  return LimitStatus(run, ok && caseRatio <= 1.10);
 }

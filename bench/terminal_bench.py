@@ -13,9 +13,13 @@ along them.
 
 The byte figures have limits (a highlight move at most 75 bytes, a page
 turn at most 1.05 times its minimum, the exit at most 32 bytes): the exit
-status is 1 when a binary is past one. Times are only reported.
+status is 1 when a binary is past one. Times are only reported. The exit
+status is 2 when the bench itself fails: a key that gets no answer, a
+program that does not end with status 0 after Esc.
 
-Usage: terminal_bench.py [--runs N] [--term TERM] TIZO [TIZO...]
+--quick: one run, whose limits are reported but not held.
+
+Usage: terminal_bench.py [--quick] [--runs N] [--term TERM] TIZO [TIZO...]
 """
 import argparse
 import fcntl
@@ -34,6 +38,8 @@ import time
 
 ROWS, COLUMNS = 25, 80
 QUIET = 0.15  # an update is over after this long without a byte
+ANSWER_WAIT = 2.0  # a key without a byte of answer for this long is a failure
+PAST_LIMIT, BENCH_FAILED = 1, 2
 BARE_READER = r"""
 #include <termios.h>
 #include <unistd.h>
@@ -169,8 +175,13 @@ def Minimum(before, after):
     return total
 
 
+class BenchFailure(Exception):
+    pass
+
+
 class Session:
     def __init__(self, argv, cwd, env):
+        self.argv = argv
         self.master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave, stderr=slave,
@@ -179,12 +190,13 @@ class Session:
         self.screen = Screen()
         self.ended = False
 
-    def read(self, quiet, limit=3.0):
-        """Bytes until `quiet` seconds pass without one; with the time of the first and last byte."""
+    def read(self, quiet, limit=3.0, wait=None):
+        """Bytes until `quiet` seconds pass without one (`wait` for the first, when given); with the
+        time of the first and last byte."""
         data, first, last = b"", None, None
         deadline = time.perf_counter() + limit
         while not self.ended and time.perf_counter() < deadline:
-            ready, _, _ = select.select([self.master], [], [], quiet)
+            ready, _, _ = select.select([self.master], [], [], quiet if data or wait is None else wait)
             if not ready:
                 break
             try:
@@ -207,17 +219,22 @@ class Session:
         before.cells = [row[:] for row in self.screen.cells]
         start = time.perf_counter()
         os.write(self.master, keys)
-        data, _, last = self.read(QUIET)
-        latency = (last - start) * 1000 if last else float("nan")
+        data, _, last = self.read(QUIET, wait=ANSWER_WAIT)
+        if not data:
+            raise BenchFailure("%s: no answer to the keys %r" % (self.argv[0], keys))
+        latency = (last - start) * 1000
         return latency, len(data), before
 
     def close(self):
+        """Waits for the program's end; its exit status, None when it had to be killed."""
         try:
-            self.process.wait(timeout=3)
+            code = self.process.wait(timeout=3)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+            code = None
         os.close(self.master)
+        return code
 
 
 def DataDirectory():
@@ -237,6 +254,16 @@ def RunTizo(binary, term, samples):
     directory = DataDirectory()
     env = {"HOME": directory, "PATH": "/usr/bin:/bin", "TERM": term, "LC_ALL": "C.UTF-8"}
     session = Session([binary], directory, env)
+    try:
+        MeasureSession(session, samples)
+    finally:
+        code = session.close()
+        shutil.rmtree(directory)
+    if code != 0:
+        raise BenchFailure("%s: exit status %s after Esc, not 0" % (binary, "none, killed" if code is None else code))
+
+
+def MeasureSession(session, samples):
     session.read(0.5, limit=10)
 
     def measure(name, keys, page=False):
@@ -263,8 +290,6 @@ def RunTizo(binary, term, samples):
     measure("exit (Esc)", ESC)
     if session.screen.unknown:
         print("note: %d sequences the bench does not know" % session.screen.unknown, file=sys.stderr)
-    session.close()
-    shutil.rmtree(directory)
 
 
 def BareReader(workdir):
@@ -337,8 +362,19 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("tizo", nargs="+", help="tizo binaries, measured side by side")
     parser.add_argument("--runs", type=int, default=5, help="repetitions of each run")
+    parser.add_argument("--quick", action="store_true", help="one run, limits not held")
     parser.add_argument("--term", default="tmux-256color", help="terminal type the program is told")
     args = parser.parse_args()
+    if args.quick:
+        args.runs = 1
+    try:
+        return Measure(args)
+    except BenchFailure as failure:
+        print("failed: %s" % failure, file=sys.stderr)
+        return BENCH_FAILED
+
+
+def Measure(args):
     workdir = tempfile.mkdtemp(prefix="tizo-bare-reader.")
     bare = BareReader(workdir)
     columns = {"bare raw-mode reader": {}}
@@ -354,7 +390,10 @@ def main():
     problems = [line for binary in args.tizo for line in PastLimits(binary, columns[binary])]
     for line in problems:
         print("past its limit: " + line)
-    return 1 if problems else 0
+    if problems and args.quick:
+        print("(a quick run does not hold the limits)")
+        return 0
+    return PAST_LIMIT if problems else 0
 
 
 if __name__ == "__main__":

@@ -73,9 +73,11 @@ struct Game {
 const std::vector<Game>& Games() {
   static const std::vector<Game> games = [] {
     std::vector<Game> all;
-    for (const GameRules* rules : {&Game645, &Game739}) {
-      all.push_back({rules, GameName(*rules), rules->NumbersPerDraw, rules->HighestNumber, rules->CounterFileName,
-                     rules->DrawFilePrefix, IsGame645(*rules) ? 5 : 4});
+    for (const GameRules& rules : kGames) {
+      // Values 1 to H - 1: nine on the first page, ten on each later one.
+      const int pages = 1 + (rules.HighestNumber - 1 - 9 + 9) / 10;
+      all.push_back({&rules, GameName(rules), rules.NumbersPerDraw, rules.HighestNumber, rules.CounterFileName,
+                     rules.DrawFilePrefix, pages});
     }
     return all;
   }();

@@ -32,6 +32,7 @@ class Command {
   virtual int Run(const CommandContext& context) = 0;
 };
 
+std::unique_ptr<Command> MakeInitCommand();
 std::unique_ptr<Command> MakeImportCommand();
 std::unique_ptr<Command> MakeExportCommand();
 std::unique_ptr<Command> MakeStatsCommand();

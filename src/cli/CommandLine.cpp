@@ -19,18 +19,25 @@ constexpr int64_t kQuietWaitMilliseconds = 1000;
 
 // The commands, in the order --help lists them. A new command is its own
 // file and one row here.
+enum class StoreUse {
+  Existing,  // works on the store the data directory holds
+  Fresh,     // lays a fresh one
+};
+
 struct CommandEntry {
   const char* name;
   const char* help;
   std::unique_ptr<Command> (*make)();
+  StoreUse store;
 };
 
 const CommandEntry kCommands[] = {
-    {"import", "add a history file's draws to the store", MakeImportCommand},
-    {"export", "write every stored draw", MakeExportCommand},
-    {"stats", "a statistic of the stored draws", MakeStatsCommand},
-    {"remove", "take back the last draws of a game", MakeRemoveCommand},
-    {"check", "check every data file", MakeCheckCommand},
+    {"init", "lay a fresh store into a directory that holds none", MakeInitCommand, StoreUse::Fresh},
+    {"import", "add a history file's draws to the store", MakeImportCommand, StoreUse::Existing},
+    {"export", "write every stored draw", MakeExportCommand, StoreUse::Existing},
+    {"stats", "a statistic of the stored draws", MakeStatsCommand, StoreUse::Existing},
+    {"remove", "take back the last draws of a game", MakeRemoveCommand, StoreUse::Existing},
+    {"check", "check every data file", MakeCheckCommand, StoreUse::Existing},
 };
 
 struct Parser {
@@ -38,7 +45,12 @@ struct Parser {
                "With no command it starts the full-screen program.",
                "tizo"};
   std::string data;
-  std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;
+  struct Entry {
+    CLI::App* subcommand;
+    std::unique_ptr<Command> command;
+    const CommandEntry* row;
+  };
+  std::vector<Entry> commands;
 
   Parser() {
     app.set_version_flag("--version", std::string("tizo ") + kTizoVersion);
@@ -54,13 +66,13 @@ struct Parser {
       CLI::App* subcommand = app.add_subcommand(entry.name, entry.help);
       std::unique_ptr<Command> command = entry.make();
       command->AddOptions(*subcommand);
-      commands.emplace_back(subcommand, std::move(command));
+      commands.push_back({subcommand, std::move(command), &entry});
     }
   }
 
-  Command* Chosen() const {
-    for (const auto& [subcommand, command] : commands) {
-      if (subcommand->parsed()) return command.get();
+  const Entry* Chosen() const {
+    for (const Entry& entry : commands) {
+      if (entry.subcommand->parsed()) return &entry;
     }
     return nullptr;
   }
@@ -112,7 +124,7 @@ CommandLineOutcome RunCommandLine(int argc, char** argv) {
   Parser parser;
   try {
     parser.app.parse(argc, argv);
-    if (Command* command = parser.Chosen()) command->CheckValues();
+    if (const Parser::Entry* chosen = parser.Chosen()) chosen->command->CheckValues();
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return {false, parser.app.exit(error, std::cout, std::cerr)};
     return {false, UsageFailure(OneLine(error.what()))};
@@ -120,13 +132,21 @@ CommandLineOutcome RunCommandLine(int argc, char** argv) {
     return {false, UsageFailure(error.message)};
   }
   const std::string startDirectory = CurrentPath();
-  const DataDirectoryChoice choice = EnterDataDirectory(parser.data);
+  const Parser::Entry* chosen = parser.Chosen();
+  const bool fresh = chosen != nullptr && chosen->row->store == StoreUse::Fresh;
+  const DataDirectoryChoice choice = fresh ? InitDataDirectory(parser.data) : EnterDataDirectory(parser.data);
   if (!choice.error.empty()) {
     PrintFault(choice.error);
     return {false, kExitFailure};
   }
-  Command* command = parser.Chosen();
-  if (command == nullptr) return {true, 0};
+  if (chosen == nullptr) return {true, 0};
+  // A directory given by name that holds no store is not the user's
+  // archive's fault: say so, and how to make one.
+  if (!fresh && !HoldsTizoFiles()) {
+    PrintFault(choice.path + ": holds no Tizo store; 'tizo --data " + choice.path + " init' makes one there");
+    return {false, kExitFailure};
+  }
+  Command* command = chosen->command.get();
   Store store;
   store.SetLockWaiter(WaitingMessage(choice.path));
   TakeOverStandardOutput();

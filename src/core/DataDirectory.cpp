@@ -80,6 +80,21 @@ bool HoldsTizoFiles() {
   return holds;
 }
 
+DataDirectoryChoice InitDataDirectory(const std::string& given) {
+  const std::string path = given.empty() ? DefaultDataDirectory() : given;
+  if (path.empty()) return {path, "no home directory for the data (set HOME or XDG_DATA_HOME, or give --data)"};
+  if (!MakeDirectories(path)) return {path, path + ": " + std::strerror(errno)};
+  DataDirectoryChoice choice = Enter(path);
+  if (!choice.error.empty()) return choice;
+  auto refusal = [&] { return path + ": already holds a Tizo store or draw files; init lays one only where none is"; };
+  if (HoldsTizoFiles() || HoldsDrawFiles()) return {path, refusal()};
+  const LockFile lock(kStoreLockFile, LockMode::Exclusive);
+  if (!lock.Held()) return {path, path + ": " + std::strerror(lock.Problem() ? lock.Problem()->errorNumber : EIO)};
+  if (HoldsTizoFiles() || HoldsDrawFiles()) return {path, refusal()};
+  if (!LayDownFreshInstallation()) choice.error = path + ": " + LastFileError();
+  return choice;
+}
+
 DataDirectoryChoice EnterDataDirectory(const std::string& given) {
   if (!given.empty()) {
     struct stat info{};

@@ -18,3 +18,8 @@ DataDirectoryChoice EnterDataDirectory(const std::string& given);
 // Whether the current directory holds tizo.ini, max6.col or max7.col, in
 // any letter case.
 bool HoldsTizoFiles();
+
+// Lays a fresh store (the settings and every game's empty counter) into
+// the directory, made when missing; refused, touching nothing, where any
+// of Tizo's files or any draw file is already there. error as above.
+DataDirectoryChoice InitDataDirectory(const std::string& given);

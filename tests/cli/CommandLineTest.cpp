@@ -60,6 +60,26 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
   EXPECT_EQ(DirectorySnapshot(), before);
 }
 
+// init lays a store anywhere, making the directory, and never beside
+// anything of Tizo's: a counter laid beside draws would let draw 1 be
+// overwritten.
+TEST_F(CommandLineTest, InitLaysAFreshStoreOnlyWhereNoneIs) {
+  const CliResult made = RunTizoCommand({"--data", "new/store", "init"});
+  EXPECT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(ReadFile("new/store/tizo.ini"), "\r\noff\r\n\r\n");
+  EXPECT_EQ(ReadFile("new/store/max6.col") + ReadFile("new/store/max7.col"), "0\r\n0\r\n");
+  EXPECT_EQ(RunTizoCommand({"--data", "new/store", "check"}).code, 0);
+  for (const char* present : {"TIZO.INI", "max7.col", "6col.1", "7COL.12"}) {
+    std::filesystem::remove_all("old");
+    std::filesystem::create_directory("old");
+    WriteFile(std::string("old/") + present, "1");
+    const CliResult refused = RunTizoCommand({"--data", "old", "init"});
+    EXPECT_EQ(refused.code, 1) << present;
+    EXPECT_EQ(refused.err, "tizo: old: already holds a Tizo store or draw files; init lays one only where none is\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("old"), {}), 1) << present;
+  }
+}
+
 TEST_F(CommandLineTest, DataDirectoryRule) {
   // --data that does not exist is a failure of the work.
   EXPECT_EQ(RunTizoCommand({"--data", "missing", "check"}).code, 1);
@@ -67,7 +87,7 @@ TEST_F(CommandLineTest, DataDirectoryRule) {
   std::filesystem::create_directory("empty");
   const CliResult empty = RunTizoCommand({"--data", "empty", "check"});
   EXPECT_EQ(empty.code, 1);
-  EXPECT_EQ(empty.err, "tizo: tizo.ini: cannot be opened\n");
+  EXPECT_EQ(empty.err, "tizo: empty: holds no Tizo store; 'tizo --data empty init' makes one there\n");
   EXPECT_TRUE(std::filesystem::is_empty("empty"));
   // No Tizo file here: the user's data directory, created with a fresh store.
   const std::string home = (directory / "xdg").string();

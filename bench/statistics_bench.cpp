@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
+#include "support/TestTerminal.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
-#include "support/TestTerminal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // draw files stay inside their tables and windows, never scroll the screen
 // and ask exactly the keys they ask with a sound store.
 #include "FuzzSupport.h"
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
 #include "ui/Window.h"

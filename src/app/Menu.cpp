@@ -1,7 +1,7 @@
 #include "app/Menu.h"
 
-#include "app/Commands.h"
 #include "app/Desktop.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"

@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "core/FileCheck.h"
 #include "ui/Console.h"
 

@@ -1,8 +1,8 @@
 #include "app/Tizo.h"
 
-#include "app/Commands.h"
 #include "app/Desktop.h"
 #include "app/Menu.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "ui/Console.h"
 

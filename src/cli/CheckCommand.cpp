@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
+#include "cli/Subcommands.h"
 #include "core/DirectoryListing.h"
 #include "core/DrawStore.h"
 #include "core/FileCheck.h"

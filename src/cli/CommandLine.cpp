@@ -7,7 +7,7 @@
 #include <set>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
+#include "cli/Subcommands.h"
 #include "core/DataDirectory.h"
 #include "core/HistoryImport.h"
 #include "core/Version.h"

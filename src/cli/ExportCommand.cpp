@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
+#include "cli/Subcommands.h"
 #include "core/StoreWrites.h"
 #include "core/TextFile.h"
 

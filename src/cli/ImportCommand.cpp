@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
+#include "cli/Subcommands.h"
 #include "core/HistoryImport.h"
 #include "core/ImportDraws.h"
 

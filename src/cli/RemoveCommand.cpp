@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
+#include "cli/Subcommands.h"
 #include "core/StoreWrites.h"
 
 int RunRemoveCommand(const GameRules& rules, int last) {

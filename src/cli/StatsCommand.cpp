@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/CliSupport.h"
-#include "cli/Commands.h"
+#include "cli/Subcommands.h"
 #include "core/Counting.h"
 #include "core/DirectoryListing.h"
 #include "core/DrawStore.h"

@@ -1,12 +1,12 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "app/WriteFailure.h"
 #include "core/DirectoryListing.h"
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 #include <cctype>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "app/WriteFailure.h"
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
 #include "draws/DrawFiles.h"
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "core/DirectoryListing.h"
 #include "core/TextFile.h"

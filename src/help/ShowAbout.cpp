@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "help/Credits.h"
 #include "settings/Settings.h"
 #include "ui/Console.h"

@@ -1,5 +1,5 @@
-#include "app/Commands.h"
 #include "app/Desktop.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "help/Credits.h"
 #include "help/Help.h"

@@ -1,10 +1,10 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
+#include "app/WriteFailure.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "ui/Console.h"
 #include "ui/EntryField.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
 
 namespace {
 

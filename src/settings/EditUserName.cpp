@@ -1,8 +1,8 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
+#include "app/WriteFailure.h"
 #include "settings/Settings.h"
 #include "ui/EntryField.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
 
 // The current name is not shown; Enter stores whatever was typed, even
 // nothing.

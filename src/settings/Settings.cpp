@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
-#include "settings/Password.h"
 #include "core/TextFile.h"
+#include "settings/Password.h"
 
 std::string UserName;
 std::string PasswordSwitch;

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "core/Counting.h"
 #include "draws/DrawFiles.h"

@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "core/Counting.h"
 #include "stats/DifferenceTable.h"
 

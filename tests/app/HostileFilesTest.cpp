@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "cli/CliTest.h"
 #include "core/DrawStore.h"
 #include "support/TizoTest.h"

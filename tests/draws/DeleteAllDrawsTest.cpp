@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"

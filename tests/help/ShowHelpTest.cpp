@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "help/Help.h"
 #include "settings/Settings.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"

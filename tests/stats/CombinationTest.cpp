@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "draws/DrawFiles.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"

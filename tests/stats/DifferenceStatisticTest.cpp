@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "draws/DrawFiles.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"

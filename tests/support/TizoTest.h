@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "support/DirectoryTest.h"
-#include "ui/Console.h"
 #include "support/TestTerminal.h"
+#include "ui/Console.h"
 
 class TizoTest : public DirectoryTest {
  protected:

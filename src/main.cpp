@@ -3,8 +3,8 @@
 #include "app/Tizo.h"
 #include "cli/CommandLine.h"
 #include "core/InstanceLock.h"
+#include "terminal/TtyTerminal.h"
 #include "ui/Console.h"
-#include "ui/NcursesTerminal.h"
 
 int main(int argc, char** argv) {
   const CommandLineOutcome outcome = RunCommandLine(argc, argv);
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tizo: Tizo je vec otvoren nad ovim direktorijem podataka.\n");
     return 1;
   }
-  auto terminal = MakeNcursesTerminal();
+  auto terminal = MakeTtyTerminal();
   OpenConsole(*terminal);
   RunTizo();
 }

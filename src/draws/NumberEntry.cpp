@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ProgramState.h"
 #include "ui/Console.h"
 #include "ui/EntryField.h"
 
@@ -21,7 +22,7 @@ void AskDrawNumbers(const GameRules& rules, int16_t* numbers, int rowOffset) {
     PlaceCursor(11, row);
     WriteNumber(position);
     WriteText(". broj:   ");
-    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false));
+    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false, LastKey));
     if (IsAcceptable(rules, numbers, position)) ++position;
   }
 }

@@ -1,4 +1,5 @@
 #include "app/MenuCommands.h"
+#include "app/ProgramState.h"
 #include "app/WriteFailure.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
@@ -32,18 +33,18 @@ void StoreNewPassword(const std::string& password) {
 
 void ChangeOrRemovePassword() {
   DrawPasswordWindow("Stara sifra:");
-  if (!PasswordMatches(EntryField(36, 16, 15, 24, true), StoredPassword)) {
+  if (!PasswordMatches(EntryField(36, 16, 15, 24, true, LastKey), StoredPassword)) {
     WriteAt(23, 16, "Nepostojeca sifra!                  ");
     WaitMilliseconds(kRefusalShownMilliseconds);
     return;
   }
   DrawPasswordWindow("Nova sifra:");
-  StoreNewPassword(EntryField(35, 16, 15, 15, true));
+  StoreNewPassword(EntryField(35, 16, 15, 15, true, LastKey));
 }
 
 void SetPassword() {
   DrawPasswordWindow("Sifra:");
-  StoreNewPassword(EntryField(30, 16, 15, 29, true));
+  StoreNewPassword(EntryField(30, 16, 15, 29, true, LastKey));
 }
 
 }  // namespace

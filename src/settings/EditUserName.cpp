@@ -1,4 +1,5 @@
 #include "app/MenuCommands.h"
+#include "app/ProgramState.h"
 #include "app/WriteFailure.h"
 #include "settings/Settings.h"
 #include "ui/EntryField.h"
@@ -10,7 +11,7 @@ void EditUserName() {
   DrawWindow(21, 15, 39, 2, 14, 9, "Korisnik");
   WriteAt(23, 16, "Ime:");
   const std::string previous = UserName;
-  UserName = EntryField(28, 16, 31, 32, false);
+  UserName = EntryField(28, 16, 31, 32, false, LastKey);
   // What the file does not hold is not kept as if it did.
   if (!SaveSettings()) {
     UserName = previous;

@@ -1,4 +1,5 @@
 #include "app/MenuCommands.h"
+#include "app/ProgramState.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "ui/Console.h"
@@ -32,7 +33,7 @@ void StartupPassword() {
     SetBackground(0);
     DrawWindow(21, 12, 39, 2, 14, 9, "Sifra");
     WriteAt(23, 13, "Sifra:");
-    TypedPassword = EntryField(30, 13, 29, 29, true);
+    TypedPassword = EntryField(30, 13, 29, 29, true, LastKey);
     PasswordMatches(TypedPassword, StoredPassword);
   }
   const size_t stored = StoredPassword.size();

@@ -87,6 +87,7 @@ void BuildStore(const fs::path& dir, int draws) {
 // ---- the real procedures, through the scripted terminal ----
 
 TestTerminal terminal;
+ProgramState state;
 
 // The keys one run needs: a key per page, or a combination and Enter.
 void ScriptKeys(Statistic which, const GameRules& rules) {
@@ -101,9 +102,9 @@ void ScriptKeys(Statistic which, const GameRules& rules) {
 void RunReal(Statistic which, const GameRules& rules) {
   ScriptKeys(which, rules);
   switch (which) {
-    case Statistic::Span: RunSpanStatistic(rules); break;
-    case Statistic::Gaps: RunMutualGaps(rules); break;
-    case Statistic::Combination: RunCombinationTest(rules); break;
+    case Statistic::Span: RunSpanStatistic(state, rules); break;
+    case Statistic::Gaps: RunMutualGaps(state, rules); break;
+    case Statistic::Combination: RunCombinationTest(state, rules); break;
   }
   if (terminal.KeysLeft() != 0) {
     std::fprintf(stderr, "%s %s left keys unread\n", Name(which), GameName(rules));
@@ -173,7 +174,7 @@ std::map<std::string, long> StraceCounts(const fs::path& dir) {
 int RunPass(const char* dir) {
   fs::current_path(dir);
   OpenConsole(terminal);
-  ResetProgramState();
+  state = ProgramState{};
   for (const GameRules* rules : kGames) {
     for (Statistic which : kStatistics) RunReal(which, *rules);
   }
@@ -185,7 +186,7 @@ int RunPass(const char* dir) {
 bool ReportTimes(const fs::path& dir) {
   fs::current_path(dir);
   OpenConsole(terminal);
-  ResetProgramState();
+  state = ProgramState{};
   std::printf("Time over %d draw files per game (best of %d runs, warm page cache):\n", kMostDraws, kRepeats);
   std::printf("  %-5s %-12s %10s %10s %7s\n", "game", "statistic", "real ms", "bare ms", "ratio");
   bool ok = true;

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   }
   auto terminal = MakeTtyTerminal();
   OpenConsole(*terminal);
-  RunTizo();
+  ProgramState state;
+  RunTizo(state);
 }

@@ -3,7 +3,6 @@
 #include "app/Desktop.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
-#include "app/ProgramState.h"
 #include "ui/Console.h"
 
 namespace {
@@ -11,17 +10,17 @@ constexpr int kStartToneHertz = 200;
 constexpr int kStartToneMilliseconds = 100;
 }  // namespace
 
-void RunTizo() {
-  ResetProgramState();
+void RunTizo(ProgramState& state) {
+  state = ProgramState{};
   StartupFileCheck();
-  StartupPassword();
+  StartupPassword(state);
   SoundTone(kStartToneHertz, kStartToneMilliseconds);
   for (;;) {
-    FillMenuTable();
+    FillMenuTable(state);
     DrawDesktop();
-    CurrentMenu = 1;
-    CurrentItem = 1;
-    while (RunMenuPass() == PassResult::NextPass) {
+    state.CurrentMenu = 1;
+    state.CurrentItem = 1;
+    while (RunMenuPass(state) == PassResult::NextPass) {
     }
   }
 }

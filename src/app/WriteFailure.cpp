@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "app/ProgramState.h"
 #include "core/TextFile.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
@@ -39,11 +38,11 @@ std::string ReasonInWords(int error) {
 
 }  // namespace
 
-void ShowWriteFailure(const std::string& fileName) {
+void ShowWriteFailure(ProgramState& state, const std::string& fileName) {
   const std::string reason = ReasonInWords(LastFileErrorNumber());
   DrawWindow(15, 10, 50, 4, 14, 1, "Greska");
   WriteAt(16, 11, "Greska pri upisu datoteke " + fileName + ":");
   WriteAt(16, 12, reason);
   WriteAt(16, 13, "Pritisnite bilo koju tipku...");
-  LastKey = ReadKey();
+  state.LastKey = ReadKey();
 }

@@ -4,4 +4,6 @@
 
 #include <string>
 
-void ShowWriteFailure(const std::string& fileName);
+#include "app/ProgramState.h"
+
+void ShowWriteFailure(ProgramState& state, const std::string& fileName);

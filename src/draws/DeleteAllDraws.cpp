@@ -10,13 +10,13 @@
 
 namespace {
 
-bool AskConfirmation() {
+bool AskConfirmation(ProgramState& state) {
   DrawWindow(20, 10, 40, 2, 14, 1, "Upozorenje");
   WriteAt(21, 11, " Obrisati sva kola?! (D/N)");
   WriteLineEnd();
   // An extended key answers with its 0; its scan code stays for the next read.
-  LastKey = ReadKey();
-  return LastKey == 'D' || LastKey == 'd';
+  state.LastKey = ReadKey();
+  return state.LastKey == 'D' || state.LastKey == 'd';
 }
 
 // Under the write lock; false when the counter could not be emptied, and
@@ -36,7 +36,7 @@ bool EraseDraws(const GameRules& rules) {
 // The counter is emptied first, so a stop part way leaves at worst draw
 // files above the count, which every reader ignores and later entries
 // replace. A counter that is not a valid count names no files to remove.
-void DeleteAllDraws(const GameRules& rules) {
-  if (!AskConfirmation()) return;
-  if (!EraseDraws(rules)) ShowWriteFailure(rules.CounterFileName);
+void DeleteAllDraws(ProgramState& state, const GameRules& rules) {
+  if (!AskConfirmation(state)) return;
+  if (!EraseDraws(rules)) ShowWriteFailure(state, rules.CounterFileName);
 }

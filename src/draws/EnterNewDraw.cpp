@@ -37,11 +37,11 @@ std::string RefusalText(const GameRules& rules, CounterReading reading) {
   return "";
 }
 
-void ShowRefusal(const std::string& text) {
+void ShowRefusal(ProgramState& state, const std::string& text) {
   DrawWindow(20, 10, 40, 3, 14, 1, "Informacije");
   WriteAt(21, 11, text);
   WriteAt(21, 12, "Pritisnite bilo koju tipku...");
-  LastKey = ReadKey();
+  state.LastKey = ReadKey();
 }
 
 void ShowInformation(uint8_t left, uint8_t top, const char* title, const std::string& text) {
@@ -95,20 +95,20 @@ StoreOutcome StoreDraw(const GameRules& rules, const int16_t* numbers) {
 // moment leaves either the old store or the new one. The counter is read
 // again under the write lock, so a draw that another program stored in
 // the meantime is never written over.
-void EnterNewDraw(const GameRules& rules) {
+void EnterNewDraw(ProgramState& state, const GameRules& rules) {
   CounterReading reading = ReadDrawCount(rules);
   std::string refusal = RefusalText(rules, reading);
   if (!refusal.empty()) {
-    ShowRefusal(refusal);
+    ShowRefusal(state, refusal);
     return;
   }
   ShowInformation(21, 11, "Informacije", rules.UpdateCountText);
   DrawEntryWindow(rules, reading.count);
-  int16_t* numbers = DrawNumbers(rules);
-  AskDrawNumbers(rules, numbers, 7);
+  int16_t* numbers = state.DrawNumbers.For(rules);
+  AskDrawNumbers(state, rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
   const StoreOutcome outcome = StoreDraw(rules, numbers);
-  if (!outcome.refusal.empty()) ShowRefusal(outcome.refusal);
-  if (!outcome.failedFile.empty()) ShowWriteFailure(outcome.failedFile);
+  if (!outcome.refusal.empty()) ShowRefusal(state, outcome.refusal);
+  if (!outcome.failedFile.empty()) ShowWriteFailure(state, outcome.failedFile);
 }

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kHitLabels[] = {
     "  Trica    : ", "  Cetvrtica: ", "  Petica   : ", "  Sestica  : ", "  Sedmica  : "};
 
-void ShowResults(const GameRules& rules, int16_t drawCount, const std::array<int32_t, kHitClasses>& tallies) {
+void ShowResults(ProgramState& state, const GameRules& rules, int16_t drawCount,
+                 const std::array<int32_t, kHitClasses>& tallies) {
   DrawWindow(20, 8, 40, 8, 14, 1, "Rezultati");
   WriteAt(21, 9, "Testirano ");
   WriteNumber(drawCount);
@@ -26,20 +27,20 @@ void ShowResults(const GameRules& rules, int16_t drawCount, const std::array<int
   }
   WriteAt(21, 15, "<ENTER>");
   do {
-    LastKey = ReadKey();
-  } while (LastKey != kKeyEnter);
+    state.LastKey = ReadKey();
+  } while (state.LastKey != kKeyEnter);
 }
 
 }  // namespace
 
-void RunCombinationTest(const GameRules& rules) {
+void RunCombinationTest(ProgramState& state, const GameRules& rules) {
   const int16_t drawCount = ReadDrawCount(rules).count;
   DrawWindow(10, 5, 60, 13, 14, 1, "Unos");
   WriteAt(11, 6, "Unesite brojeve:");
-  int16_t* typed = DrawNumbers(rules);
-  AskDrawNumbers(rules, typed, 6);
+  int16_t* typed = state.DrawNumbers.For(rules);
+  AskDrawNumbers(state, rules, typed, 6);
   Combination combination{};
   std::copy_n(typed, rules.NumbersPerDraw + 1, combination.begin());
   const auto tallies = CountCombinationHits(rules, combination, drawCount);
-  ShowResults(rules, drawCount, tallies);
+  ShowResults(state, rules, drawCount, tallies);
 }

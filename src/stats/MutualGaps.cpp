@@ -6,9 +6,9 @@ namespace {
 constexpr const char* kTitle = "Medusobne razlike";
 }  // namespace
 
-void RunMutualGaps(const GameRules& rules) {
-  const int16_t drawCount = StartDifferenceStatistic(rules, kTitle);
+void RunMutualGaps(ProgramState& state, const GameRules& rules) {
+  const int16_t drawCount = StartDifferenceStatistic(state, rules, kTitle);
   if (drawCount == 0) return;
-  SetDifferenceCounts(rules, CountGaps(rules, drawCount));
-  ShowDifferenceTable(rules, kTitle, drawCount);
+  SetDifferenceCounts(state, rules, CountGaps(rules, drawCount));
+  ShowDifferenceTable(state, rules, kTitle, drawCount);
 }

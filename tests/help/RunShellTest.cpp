@@ -89,8 +89,8 @@ TEST_F(RunShellTest, FromTheMenuTheDesktopReturnsWithoutAnotherPassword) {
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(terminal.childrenRun.size(), 1u);
   EXPECT_EQ(RowText(terminal.screensAtKeyReads.back(), 1, 1, 3), " \xF0 ");
-  EXPECT_EQ(UserName, "Ana");
-  EXPECT_EQ(StoredPassword, "x");
+  EXPECT_EQ(state.UserName, "Ana");
+  EXPECT_EQ(state.StoredPassword, "x");
 }
 
 }  // namespace

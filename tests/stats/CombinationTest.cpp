@@ -47,7 +47,7 @@ class CombinationTestCommand : public TizoTest {
   // Runs the command through to its result window and leaves with Enter.
   void RunToResult(const GameRules& rules) {
     terminal.Press(kKeyEnter);
-    EXPECT_EQ(Run([&] { RunCombinationTest(rules); }), std::nullopt);
+    EXPECT_EQ(Run([&] { RunCombinationTest(state, rules); }), std::nullopt);
     EXPECT_EQ(terminal.KeysLeft(), 0u);
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ProgramState.h"
 #include "support/DirectoryTest.h"
 #include "support/TestTerminal.h"
 #include "ui/Console.h"
@@ -36,4 +37,5 @@ class TizoTest : public DirectoryTest {
 
  protected:
   TestTerminal terminal;
+  ProgramState state;
 };

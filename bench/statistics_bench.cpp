@@ -53,8 +53,6 @@ const char* Name(Statistic which) {
   return "";
 }
 
-const char* GameName(const GameRules& rules) { return IsGame645(rules) ? "6/45" : "7/39"; }
-
 // ---- the store ----
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -107,7 +105,7 @@ void RunReal(Statistic which, const GameRules& rules) {
     case Statistic::Combination: RunCombinationTest(state, rules); break;
   }
   if (terminal.KeysLeft() != 0) {
-    std::fprintf(stderr, "%s %s left keys unread\n", Name(which), GameName(rules));
+    std::fprintf(stderr, "%s %s left keys unread\n", Name(which), GameName(rules).c_str());
     std::exit(2);
   }
 }
@@ -203,7 +201,8 @@ bool ReportTimes(const fs::path& dir) {
       }
       realTotal += real;
       bareTotal += bare;
-      std::printf("  %-5s %-12s %10.1f %10.1f %7.2f\n", GameName(*rules), Name(which), real, bare, real / bare);
+      std::printf("  %-5s %-12s %10.1f %10.1f %7.2f\n", GameName(*rules).c_str(), Name(which), real, bare,
+                  real / bare);
       ok = ok && real / bare <= kMostRatio;
     }
   }

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
@@ -87,18 +87,19 @@ const std::vector<Game>& Games() {
 std::string DrawFile(const Game& game, int n) { return DrawFileName(*game.rules, static_cast<int16_t>(n)); }
 
 TestTerminal terminal;
+ProgramState state;
 
 // The program in the current directory, as it starts.
 void StartProgram() {
   OpenConsole(terminal);
-  ResetProgramState();
+  state = ProgramState{};
 }
 
 void RunStatistic(Statistic which, const Game& game) {
   switch (which) {
-    case Statistic::Span: RunSpanStatistic(*game.rules); break;
-    case Statistic::Gaps: RunMutualGaps(*game.rules); break;
-    case Statistic::Combination: RunCombinationTest(*game.rules); break;
+    case Statistic::Span: RunSpanStatistic(state, *game.rules); break;
+    case Statistic::Gaps: RunMutualGaps(state, *game.rules); break;
+    case Statistic::Combination: RunCombinationTest(state, *game.rules); break;
   }
 }
 

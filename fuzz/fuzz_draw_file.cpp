@@ -2,17 +2,22 @@
 // draw files stay inside their tables and windows, never scroll the screen
 // and ask exactly the keys they ask with a sound store.
 #include "FuzzSupport.h"
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
+#include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
+
+namespace {
+ProgramState state;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TestTerminal& terminal = FuzzTerminal();
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   WriteScratchFile("max6.col", "1");
   WriteScratchFile("6col.1", bytes);
-  ReadDrawFile(Game645, 1);
+  ReadDrawFile(state, Game645, 1);
   terminal.DropKeys();
   // The list's closing key, five pages of each table, a combination and
   // the result's Enter.
@@ -20,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto command : {ListDraws, RunSpanStatistic, RunMutualGaps, RunCombinationTest}) {
     ClearScreen();
     WriteAt(1, 1, "marker");
-    command(Game645);
+    command(state, Game645);
     FuzzCheck(CharAt(1, 1) == 'm' && CharAt(6, 1) == 'r', "the screen did not scroll");
     FuzzCheck(CharAt(70, 18) == 188, "the window's frame stands");
   }

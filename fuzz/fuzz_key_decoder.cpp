@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "ui/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

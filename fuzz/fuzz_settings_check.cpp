@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "ui/Console.h"
 
 namespace {

@@ -88,8 +88,9 @@ ScreenBuffer ShotOfSpanStatistic() {
   terminal.PressExtended(80);
   terminal.Press(13);
   terminal.Type("   ");
+  ProgramState state;
   try {
-    RunTizo();
+    RunTizo(state);
   } catch (const KeyScriptExhausted&) {
     return terminal.presented;
   } catch (const ProgramEnded& ended) {

@@ -1,12 +1,9 @@
 #include "app/Menu.h"
 
-#include "app/Commands.h"
 #include "app/Desktop.h"
-#include "app/ProgramState.h"
+#include "app/MenuCommands.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
-
-std::string MenuTable[kMenuRows + 1][kMenuColumns + 1];
 
 namespace {
 
@@ -40,23 +37,23 @@ const std::string kBottomEdge = "\xC0" + std::string(20, '\xC4') + "\xD9";
   EndProgram(code, ExitScreen::Cleared);
 }
 
-void RunMenuCommand(int menu, int item) {
+void RunMenuCommand(ProgramState& state, int menu, int item) {
   // The menus 2 and 3 are the two games, in the order the menu bar shows them.
   const GameRules& game = menu == 2 ? Game645 : Game739;
   switch (menu * 10 + item) {
     case 11: RunShell(); break;
-    case 12: ShowAbout("               Tizo v2.0"); break;
+    case 12: ShowAbout(state, "               Tizo v2.0"); break;
     case 13: EndFromMenu(1);
-    case 21: case 31: EnterNewDraw(game); break;
-    case 22: case 32: RunSpanStatistic(game); break;
-    case 23: case 33: RunMutualGaps(game); break;
-    case 24: case 34: RunCombinationTest(game); break;
-    case 25: case 35: ListDraws(game); break;
-    case 26: case 36: DeleteAllDraws(game); break;
-    case 41: EditUserName(); break;
-    case 42: EditPassword(); break;
-    case 51: ShowHelp(); break;
-    case 52: ShowAbout("               Tizo v1.0"); break;
+    case 21: case 31: EnterNewDraw(state, game); break;
+    case 22: case 32: RunSpanStatistic(state, game); break;
+    case 23: case 33: RunMutualGaps(state, game); break;
+    case 24: case 34: RunCombinationTest(state, game); break;
+    case 25: case 35: ListDraws(state, game); break;
+    case 26: case 36: DeleteAllDraws(state, game); break;
+    case 41: EditUserName(state); break;
+    case 42: EditPassword(state); break;
+    case 51: ShowHelp(state); break;
+    case 52: ShowAbout(state, "               Tizo v1.0"); break;
     default: break;
   }
 }
@@ -67,21 +64,21 @@ int Wrap(int value, int last) {
   return value;
 }
 
-void MoveItem(int step) {
+void MoveItem(ProgramState& state, int step) {
   SoundTone(kMenuKeyToneHertz, kKeyToneMilliseconds);
-  CurrentItem = static_cast<int16_t>(Wrap(CurrentItem + step, MenuItemCount(CurrentMenu)));
+  state.CurrentItem = static_cast<int16_t>(Wrap(state.CurrentItem + step, MenuItemCount(state, state.CurrentMenu)));
 }
 
-void MoveMenu(int step) {
+void MoveMenu(ProgramState& state, int step) {
   SoundTone(kMenuKeyToneHertz, kKeyToneMilliseconds);
-  CurrentMenu = static_cast<int16_t>(Wrap(CurrentMenu + step, kMenuColumns));
-  CurrentItem = 1;
+  state.CurrentMenu = static_cast<int16_t>(Wrap(state.CurrentMenu + step, kMenuColumns));
+  state.CurrentItem = 1;
   DrawDesktopBand();
 }
 
 }  // namespace
 
-void FillMenuTable() {
+void FillMenuTable(ProgramState& state) {
   const char* labels[kMenuColumns + 1][7] = {
       {},
       {"Dos Shell          ", "O programu         ", "Izlaz          Esc "},
@@ -94,26 +91,20 @@ void FillMenuTable() {
   };
   for (int menu = 1; menu <= kMenuColumns; ++menu) {
     for (int item = 0; item < 7 && labels[menu][item] != nullptr; ++item) {
-      MenuTable[item + 1][menu] = labels[menu][item];
+      state.MenuTable[item + 1][menu] = labels[menu][item];
     }
   }
 }
 
-void ClearMenuTable() {
-  for (auto& row : MenuTable) {
-    for (auto& label : row) label.clear();
-  }
-}
-
-int MenuItemCount(int menu) {
+int MenuItemCount(const ProgramState& state, int menu) {
   int count = 0;
-  while (count < kMenuRows && !MenuTable[count + 1][menu].empty()) ++count;
+  while (count < kMenuRows && !state.MenuTable[count + 1][menu].empty()) ++count;
   return count;
 }
 
-void DrawOpenMenu() {
-  const MenuGeometry& menu = kMenus[CurrentMenu];
-  const int items = MenuItemCount(CurrentMenu);
+void DrawOpenMenu(const ProgramState& state) {
+  const MenuGeometry& menu = kMenus[state.CurrentMenu];
+  const int items = MenuItemCount(state, state.CurrentMenu);
   SetTextColour(4);
   SetBackground(2);
   PlaceCursor(menu.titleColumn, 1);
@@ -124,30 +115,30 @@ void DrawOpenMenu() {
   WriteText(kTopEdge);
   for (int item = 1; item <= items; ++item) {
     PlaceCursor(menu.boxColumn, item + 2);
-    WriteText("\xB3 " + MenuTable[item][CurrentMenu] + "\xB3");
+    WriteText("\xB3 " + state.MenuTable[item][state.CurrentMenu] + "\xB3");
   }
   PlaceCursor(menu.boxColumn, items + 3);
   WriteText(kBottomEdge);
   SetTextColour(1);
   SetBackground(2);
-  PlaceCursor(menu.boxColumn + 1, CurrentItem + 2);
-  WriteText(" " + MenuTable[CurrentItem][CurrentMenu]);
+  PlaceCursor(menu.boxColumn + 1, state.CurrentItem + 2);
+  WriteText(" " + state.MenuTable[state.CurrentItem][state.CurrentMenu]);
 }
 
-PassResult RunMenuPass() {
-  DrawOpenMenu();
-  LastKey = ReadKey();
-  switch (LastKey) {
-    case kScanDown: MoveItem(+1); break;
-    case kScanUp: MoveItem(-1); break;
-    case kScanLeft: MoveMenu(-1); break;
-    case kScanRight: MoveMenu(+1); break;
+PassResult RunMenuPass(ProgramState& state) {
+  DrawOpenMenu(state);
+  state.LastKey = ReadKey();
+  switch (state.LastKey) {
+    case kScanDown: MoveItem(state, +1); break;
+    case kScanUp: MoveItem(state, -1); break;
+    case kScanLeft: MoveMenu(state, -1); break;
+    case kScanRight: MoveMenu(state, +1); break;
     case kKeyEnter:
       SoundTone(kEnterToneHertz, kKeyToneMilliseconds);
-      RunMenuCommand(CurrentMenu, CurrentItem);
+      RunMenuCommand(state, state.CurrentMenu, state.CurrentItem);
       return PassResult::Restart;
     case kScanF1:
-      ShowHelp();
+      ShowHelp(state);
       return PassResult::Restart;
     case kKeyEsc: EndFromMenu(0);
     default: break;

@@ -1,6 +1,6 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "core/FileCheck.h"
-#include "draws/GameTexts.h"
+#include "app/GameTexts.h"
 #include "ui/Console.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #include "app/Tizo.h"
 
-#include "app/Commands.h"
 #include "app/Desktop.h"
 #include "app/Menu.h"
-#include "app/ProgramState.h"
+#include "app/MenuCommands.h"
 #include "ui/Console.h"
 
 namespace {
@@ -11,17 +10,17 @@ constexpr int kStartToneHertz = 200;
 constexpr int kStartToneMilliseconds = 100;
 }  // namespace
 
-void RunTizo() {
-  ResetProgramState();
+void RunTizo(ProgramState& state) {
+  state = ProgramState{};
   StartupFileCheck();
-  StartupPassword();
+  StartupPassword(state);
   SoundTone(kStartToneHertz, kStartToneMilliseconds);
   for (;;) {
-    FillMenuTable();
+    FillMenuTable(state);
     DrawDesktop();
-    CurrentMenu = 1;
-    CurrentItem = 1;
-    while (RunMenuPass() == PassResult::NextPass) {
+    state.CurrentMenu = 1;
+    state.CurrentItem = 1;
+    while (RunMenuPass(state) == PassResult::NextPass) {
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "app/ProgramState.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
 
@@ -38,16 +37,16 @@ std::string ReasonInWords(int error) {
 
 }  // namespace
 
-void ShowStoreFailure(const GameRules& rules, const std::optional<Fault>& fault) {
+void ShowStoreFailure(ProgramState& state, const GameRules& rules, const std::optional<Fault>& fault) {
   if (!fault || fault->what == FaultKind::Interrupted) return;
-  ShowWriteFailure(fault->file.empty() ? rules.CounterFileName : fault->file, fault->errorNumber);
+  ShowWriteFailure(state, fault->file.empty() ? rules.CounterFileName : fault->file, fault->errorNumber);
 }
 
-void ShowWriteFailure(const std::string& fileName, int errorNumber) {
+void ShowWriteFailure(ProgramState& state, const std::string& fileName, int errorNumber) {
   const std::string reason = ReasonInWords(errorNumber);
   DrawWindow(15, 10, 50, 4, 14, 1, "Greska");
   WriteAt(16, 11, "Greska pri upisu datoteke " + fileName + ":");
   WriteAt(16, 12, reason);
   WriteAt(16, 13, "Pritisnite bilo koju tipku...");
-  LastKey = ReadKey();
+  state.LastKey = ReadKey();
 }

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "app/ProgramState.h"
 #include "core/Fault.h"
 #include "core/GameRules.h"
 
 // errorNumber: the system's errno for the failed write.
-void ShowWriteFailure(const std::string& fileName, int errorNumber);
+void ShowWriteFailure(ProgramState& state, const std::string& fileName, int errorNumber);
 // A change of the game's draws that failed: shown as a failed write of
 // the file concerned (the lock file when the lock could not be taken). A
 // break shows nothing: the program ends at its next step.
-void ShowStoreFailure(const GameRules& rules, const std::optional<Fault>& fault);
+void ShowStoreFailure(ProgramState& state, const GameRules& rules, const std::optional<Fault>& fault);

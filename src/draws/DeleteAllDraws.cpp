@@ -1,19 +1,19 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "app/WriteFailure.h"
 #include "core/Store.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
 
 namespace {
 
-bool AskConfirmation() {
+bool AskConfirmation(ProgramState& state) {
   DrawWindow(20, 10, 40, 2, 14, 1, "Upozorenje");
   WriteAt(21, 11, " Obrisati sva kola?! (D/N)");
   WriteLineEnd();
   // An extended key answers with its 0; its scan code stays for the next read.
-  LastKey = ReadKey();
-  return LastKey == 'D' || LastKey == 'd';
+  state.LastKey = ReadKey();
+  return state.LastKey == 'D' || state.LastKey == 'd';
 }
 
 }  // namespace
@@ -21,8 +21,8 @@ bool AskConfirmation() {
 // The counter is emptied first, so a stop part way leaves at worst draw
 // files above the count, which every reader ignores and later entries
 // replace. A counter that is not a valid count names no files to remove.
-void DeleteAllDraws(const GameRules& rules) {
-  if (!AskConfirmation()) return;
+void DeleteAllDraws(ProgramState& state, const GameRules& rules) {
+  if (!AskConfirmation(state)) return;
   const std::optional<Fault> fault = Store().EraseAll(rules);
-  ShowStoreFailure(rules, fault);
+  ShowStoreFailure(state, rules, fault);
 }

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "draws/GameTexts.h"
+#include "app/GameTexts.h"
 #include "ui/Window.h"
-
-namespace {
-
-std::array<std::array<int16_t, kMostNumbersPerDraw + 1>, kGames.size()> drawNumbers{};
-
-}  // namespace
 
 CounterReading ReadDrawCount(const GameRules& rules) {
   DrawWindow(20, 10, 40, 2, 14, 1, "Informacije");
   WriteAt(21, 11, TextsOf(rules).ReadCountText);
   return Store().ReadCounter(rules);
 }
-
-int16_t* DrawNumbers(const GameRules& rules) { return drawNumbers[GameIndex(rules)].data(); }
 
 Draw DrawOf(const GameRules& rules, const int16_t* numbers) {
   Draw draw;
@@ -27,9 +19,9 @@ Draw DrawOf(const GameRules& rules, const int16_t* numbers) {
   return draw;
 }
 
-bool ReadDrawFile(const GameRules& rules, int16_t n) {
+bool ReadDrawFile(ProgramState& state, const GameRules& rules, int16_t n) {
   const DrawReading reading = Store().ReadDraw(rules, n);
-  int16_t* numbers = DrawNumbers(rules);
+  int16_t* numbers = state.DrawNumbers.For(rules);
   numbers[0] = 0;
   std::copy_n(reading.draw.numbers.begin(), rules.NumbersPerDraw, numbers + 1);
   return reading.opened;

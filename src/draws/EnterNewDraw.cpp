@@ -4,15 +4,15 @@
 #include <span>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "app/WriteFailure.h"
 #include "core/Store.h"
 #include "draws/DrawFiles.h"
-#include "draws/GameTexts.h"
+#include "app/GameTexts.h"
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ std::string RefusalText(const GameRules& rules, CounterReading reading) {
   return "";
 }
 
-void ShowRefusal(const std::string& text) {
+void ShowRefusal(ProgramState& state, const std::string& text) {
   DrawWindow(20, 10, 40, 3, 14, 1, "Informacije");
   WriteAt(21, 11, text);
   WriteAt(21, 12, "Pritisnite bilo koju tipku...");
-  LastKey = ReadKey();
+  state.LastKey = ReadKey();
 }
 
 void ShowInformation(uint8_t left, uint8_t top, const char* title, const std::string& text) {
@@ -89,20 +89,20 @@ std::optional<Fault> StoreDraw(const GameRules& rules, const Draw& draw, std::st
 // moment leaves either the old store or the new one. The counter is read
 // again under the write lock, so a draw that another program stored in
 // the meantime is never written over.
-void EnterNewDraw(const GameRules& rules) {
+void EnterNewDraw(ProgramState& state, const GameRules& rules) {
   CounterReading reading = ReadDrawCount(rules);
   std::string refusal = RefusalText(rules, reading);
   if (!refusal.empty()) {
-    ShowRefusal(refusal);
+    ShowRefusal(state, refusal);
     return;
   }
   ShowInformation(21, 11, "Informacije", TextsOf(rules).UpdateCountText);
   DrawEntryWindow(rules, reading.count);
-  int16_t* numbers = DrawNumbers(rules);
-  AskDrawNumbers(rules, numbers, 7);
+  int16_t* numbers = state.DrawNumbers.For(rules);
+  AskDrawNumbers(state, rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
   const std::optional<Fault> fault = StoreDraw(rules, DrawOf(rules, numbers), refusal);
-  if (!refusal.empty()) ShowRefusal(refusal);
-  ShowStoreFailure(rules, fault);
+  if (!refusal.empty()) ShowRefusal(state, refusal);
+  ShowStoreFailure(state, rules, fault);
 }

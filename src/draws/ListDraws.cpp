@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "core/DirectoryListing.h"
 #include "core/TextFile.h"
@@ -18,10 +18,10 @@ constexpr int kFullRow = 16;
 
 void DrawListWindow() { DrawWindow(10, 5, 60, 13, 14, 1, "Lista kola"); }
 
-void WaitAtPrompt() {
+void WaitAtPrompt(ProgramState& state) {
   WriteAt(12, 17, "Pritisnite bilo koju tipku za nastavak...");
   WriteLineEnd();
-  LastKey = ReadKey();
+  state.LastKey = ReadKey();
 }
 
 // The console acts on a bell or a backspace instead of showing it; a
@@ -52,7 +52,7 @@ std::string DrawLine(const GameRules& rules, int16_t n) {
 
 }  // namespace
 
-void ListDraws(const GameRules& rules) {
+void ListDraws(ProgramState& state, const GameRules& rules) {
   // A counter that is not a valid count reads as 0: an empty store.
   const int16_t count = ReadDrawCount(rules).count;
   DirectoryListingScope listing;
@@ -66,10 +66,10 @@ void ListDraws(const GameRules& rules) {
     WriteAt(kLineColumn, static_cast<uint8_t>(row), DrawLine(rules, static_cast<int16_t>(n)));
     WriteLineEnd();
     if (++row == kFullRow) {
-      WaitAtPrompt();
+      WaitAtPrompt(state);
       DrawListWindow();
       row = kFirstRow;
     }
   }
-  WaitAtPrompt();
+  WaitAtPrompt(state);
 }

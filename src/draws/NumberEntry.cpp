@@ -15,13 +15,13 @@ bool IsAcceptable(const GameRules& rules, const int16_t* numbers, int position) 
 
 }  // namespace
 
-void AskDrawNumbers(const GameRules& rules, int16_t* numbers, int rowOffset) {
+void AskDrawNumbers(ProgramState& state, const GameRules& rules, int16_t* numbers, int rowOffset) {
   for (int position = 1; position <= rules.NumbersPerDraw;) {
     const uint8_t row = static_cast<uint8_t>(position + rowOffset);
     PlaceCursor(11, row);
     WriteNumber(position);
     WriteText(". broj:   ");
-    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false));
+    numbers[position] = TextToNumber(EntryField(20, row, 2, 32, false, state.LastKey));
     if (IsAcceptable(rules, numbers, position)) ++position;
   }
 }

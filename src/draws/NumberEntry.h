@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "app/ProgramState.h"
 #include "core/GameRules.h"
 
 // Asks positions 1 to NumbersPerDraw, position p on row p + rowOffset, each
 // until it holds a number from 1 to HighestNumber not given at an earlier
 // position. A rejected number is simply asked again, without a message.
-void AskDrawNumbers(const GameRules& rules, int16_t* numbers, int rowOffset);
+void AskDrawNumbers(ProgramState& state, const GameRules& rules, int16_t* numbers, int rowOffset);

@@ -1,7 +1,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "ui/Console.h"
 #include "ui/System.h"
 

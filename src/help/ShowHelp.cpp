@@ -1,9 +1,8 @@
-#include "app/Commands.h"
 #include "app/Desktop.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "help/Credits.h"
 #include "help/Help.h"
-#include "settings/Settings.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
 #include "ui/System.h"
@@ -115,8 +114,8 @@ void WriteFactRow(int row, const std::string& text) {
   WriteAt(kTextColumn, static_cast<uint8_t>(row), text);
 }
 
-void WriteLiveFacts() {
-  WriteAt(17, 8, UserName.substr(0, kUserNameRoom));
+void WriteLiveFacts(const ProgramState& state) {
+  WriteAt(17, 8, state.UserName.substr(0, kUserNameRoom));
   WriteAt(18, 14, ProcessorName(ProcessorClass()));
   WriteFactRow(15, " Velicina diska: " + std::to_string(HelpKilobytes(TotalBytes())) +
                        " kB ; Slobodnost diska: " + std::to_string(HelpKilobytes(FreeBytes())) + " kB");
@@ -125,14 +124,14 @@ void WriteLiveFacts() {
   WriteFactRow(17, " Verzija DOSa: " + std::to_string(version.major) + "." + std::to_string(version.minor));
 }
 
-void DrawPage(int page) {
+void DrawPage(const ProgramState& state, int page) {
   SetTextColour(18);  // green, blinking
   SetBackground(1);
   WriteAt(34, 18, "Stranica " + std::to_string(page) + "/4");
   SetTextColour(14);
   SetBackground(1);
   for (int i = 0; i < kRowsPerPage; ++i) WriteHelpLine(kFirstRow + i, kPageLines[page - 1][i]);
-  if (page == 1) WriteLiveFacts();
+  if (page == 1) WriteLiveFacts(state);
 }
 
 }  // namespace
@@ -146,15 +145,15 @@ std::string FittedDirectory(std::string_view directory, size_t room) {
 
 // Keys are compared by their code alone, so "Q" and "I" page like PgDn and
 // PgUp; every key redraws the page, changed or not.
-void ShowHelp() {
+void ShowHelp(ProgramState& state) {
   DrawWindow(5, 5, 70, 15, 14, 1, "Pomoc");
   WriteAt(6, 19, "   <PgUp - stranica gore>  <PgDn - stranica dolje>  <Esc - izlaz>");
   int16_t page = 1;
   for (;;) {
-    DrawPage(page);
-    LastKey = ReadKey();
-    if (LastKey == kScanPgDn && page < kPages) ++page;
-    if (LastKey == kScanPgUp && page > 1) --page;
-    if (LastKey == kKeyEsc) return;
+    DrawPage(state, page);
+    state.LastKey = ReadKey();
+    if (state.LastKey == kScanPgDn && page < kPages) ++page;
+    if (state.LastKey == kScanPgUp && page > 1) --page;
+    if (state.LastKey == kKeyEsc) return;
   }
 }

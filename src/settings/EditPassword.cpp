@@ -1,11 +1,12 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
+#include "app/ProgramState.h"
+#include "app/WriteFailure.h"
 #include "settings/Password.h"
+#include "core/TextFile.h"
 #include "settings/Settings.h"
 #include "ui/Console.h"
 #include "ui/EntryField.h"
 #include "ui/Window.h"
-#include "app/WriteFailure.h"
-#include "core/TextFile.h"
 
 namespace {
 
@@ -19,41 +20,41 @@ void DrawPasswordWindow(const char* label) {
 
 // An empty new password switches the password off.
 // A password the file does not hold is not kept in memory as if it did.
-void StoreNewPassword(const std::string& password) {
-  const std::string previousSwitch = PasswordSwitch;
-  const std::string previousPassword = StoredPassword;
-  PasswordSwitch = password.empty() ? "off" : "on";
-  StoredPassword = password;
-  if (!SaveSettings()) {
-    PasswordSwitch = previousSwitch;
-    StoredPassword = previousPassword;
-    ShowWriteFailure(SettingsFile, LastFileErrorNumber());
+void StoreNewPassword(ProgramState& state, const std::string& password) {
+  const std::string previousSwitch = state.PasswordSwitch;
+  const std::string previousPassword = state.StoredPassword;
+  state.PasswordSwitch = password.empty() ? "off" : "on";
+  state.StoredPassword = password;
+  if (!SaveSettings(state)) {
+    state.PasswordSwitch = previousSwitch;
+    state.StoredPassword = previousPassword;
+    ShowWriteFailure(state, SettingsFile, LastFileErrorNumber());
   }
 }
 
-void ChangeOrRemovePassword() {
+void ChangeOrRemovePassword(ProgramState& state) {
   DrawPasswordWindow("Stara sifra:");
-  if (!PasswordMatches(EntryField(36, 16, 15, 24, true), StoredPassword)) {
+  if (!PasswordMatches(EntryField(36, 16, 15, 24, true, state.LastKey), state.StoredPassword, state.MatchCount)) {
     WriteAt(23, 16, "Nepostojeca sifra!                  ");
     WaitMilliseconds(kRefusalShownMilliseconds);
     return;
   }
   DrawPasswordWindow("Nova sifra:");
-  StoreNewPassword(EntryField(35, 16, 15, 15, true));
+  StoreNewPassword(state, EntryField(35, 16, 15, 15, true, state.LastKey));
 }
 
-void SetPassword() {
+void SetPassword(ProgramState& state) {
   DrawPasswordWindow("Sifra:");
-  StoreNewPassword(EntryField(30, 16, 15, 29, true));
+  StoreNewPassword(state, EntryField(30, 16, 15, 29, true, state.LastKey));
 }
 
 }  // namespace
 
 // Acts only on the exact switch values the program itself writes.
-void EditPassword() {
-  if (PasswordSwitch == "on") {
-    ChangeOrRemovePassword();
-  } else if (PasswordSwitch == "off") {
-    SetPassword();
+void EditPassword(ProgramState& state) {
+  if (state.PasswordSwitch == "on") {
+    ChangeOrRemovePassword(state);
+  } else if (state.PasswordSwitch == "off") {
+    SetPassword(state);
   }
 }

@@ -1,35 +1,25 @@
 #include "settings/Settings.h"
 
-#include "settings/Password.h"
-#include "core/TextFile.h"
+#include <string>
 
-std::string UserName;
-std::string PasswordSwitch;
-std::string StoredPassword;
+#include "core/TextFile.h"
 
 namespace {
 constexpr unsigned kOwnerOnly = 0600;
 }
 
-void LoadSettings() {
-  UserName.clear();
-  PasswordSwitch.clear();
-  StoredPassword.clear();
+void LoadSettings(ProgramState& state) {
+  state.UserName.clear();
+  state.PasswordSwitch.clear();
+  state.StoredPassword.clear();
   if (!OpenForReading(SettingsFile)) return;
-  UserName = ReadLine();
-  PasswordSwitch = ReadLine();
-  StoredPassword = ReadLine();
+  state.UserName = ReadLine();
+  state.PasswordSwitch = ReadLine();
+  state.StoredPassword = ReadLine();
   CloseFile();
 }
 
-bool SaveSettings() {
-  return ReplaceFile(SettingsFile, UserName + "\r\n" + PasswordSwitch + "\r\n" + StoredPassword + "\r\n", kOwnerOnly);
-}
-
-void ResetSettings() {
-  UserName.clear();
-  PasswordSwitch.clear();
-  StoredPassword.clear();
-  TypedPassword.clear();
-  MatchCount = 0;
+bool SaveSettings(const ProgramState& state) {
+  const std::string content = state.UserName + "\r\n" + state.PasswordSwitch + "\r\n" + state.StoredPassword + "\r\n";
+  return ReplaceFile(SettingsFile, content, kOwnerOnly);
 }

@@ -1,12 +1,10 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
+#include "app/ProgramState.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "ui/Console.h"
 #include "ui/EntryField.h"
 #include "ui/Window.h"
-
-std::string TypedPassword;
-int16_t MatchCount = 0;
 
 namespace {
 
@@ -14,29 +12,29 @@ char UpperAsciiLetter(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<cha
 
 }  // namespace
 
-bool PasswordMatches(std::string_view typed, std::string_view stored) {
-  MatchCount = 0;
+bool PasswordMatches(std::string_view typed, std::string_view stored, int16_t& matchCount) {
+  matchCount = 0;
   for (size_t i = 0; i < stored.size() && i < typed.size(); ++i) {
-    if (UpperAsciiLetter(typed[i]) == UpperAsciiLetter(stored[i])) ++MatchCount;
+    if (UpperAsciiLetter(typed[i]) == UpperAsciiLetter(stored[i])) ++matchCount;
   }
-  return stored.size() == typed.size() && static_cast<size_t>(MatchCount) == stored.size();
+  return stored.size() == typed.size() && static_cast<size_t>(matchCount) == stored.size();
 }
 
 // The test below runs whatever the switch says: with nothing typed it
 // refuses exactly a non-empty stored password, so a file edited by hand to
 // "off" with a password still cannot be started without knowing it.
-void StartupPassword() {
-  LoadSettings();
-  if (PasswordSwitch == "on") {
+void StartupPassword(ProgramState& state) {
+  LoadSettings(state);
+  if (state.PasswordSwitch == "on") {
     SetTextColour(7);
     SetBackground(0);
     DrawWindow(21, 12, 39, 2, 14, 9, "Sifra");
     WriteAt(23, 13, "Sifra:");
-    TypedPassword = EntryField(30, 13, 29, 29, true);
-    PasswordMatches(TypedPassword, StoredPassword);
+    state.TypedPassword = EntryField(30, 13, 29, 29, true, state.LastKey);
+    PasswordMatches(state.TypedPassword, state.StoredPassword, state.MatchCount);
   }
-  const size_t stored = StoredPassword.size();
-  if (stored != TypedPassword.size() || stored != static_cast<size_t>(MatchCount)) {
+  const size_t stored = state.StoredPassword.size();
+  if (stored != state.TypedPassword.size() || stored != static_cast<size_t>(state.MatchCount)) {
     WriteAt(23, 13, "Nepostojeca sifra!                  ");
     EndProgram(1, ExitScreen::KeepMessage);
   }

@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "core/Counting.h"
 #include "draws/DrawFiles.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kHitLabels[] = {
     "  Trica    : ", "  Cetvrtica: ", "  Petica   : ", "  Sestica  : ", "  Sedmica  : "};
 
-void ShowResults(const GameRules& rules, int16_t drawCount, const HitTallies& tallies) {
+void ShowResults(ProgramState& state, const GameRules& rules, int16_t drawCount, const HitTallies& tallies) {
   DrawWindow(20, 8, 40, 8, 14, 1, "Rezultati");
   WriteAt(21, 9, "Testirano ");
   WriteNumber(drawCount);
@@ -24,18 +24,18 @@ void ShowResults(const GameRules& rules, int16_t drawCount, const HitTallies& ta
   }
   WriteAt(21, 15, "<ENTER>");
   do {
-    LastKey = ReadKey();
-  } while (LastKey != kKeyEnter);
+    state.LastKey = ReadKey();
+  } while (state.LastKey != kKeyEnter);
 }
 
 }  // namespace
 
-void RunCombinationTest(const GameRules& rules) {
+void RunCombinationTest(ProgramState& state, const GameRules& rules) {
   const int16_t drawCount = ReadDrawCount(rules).count;
   DrawWindow(10, 5, 60, 13, 14, 1, "Unos");
   WriteAt(11, 6, "Unesite brojeve:");
-  int16_t* typed = DrawNumbers(rules);
-  AskDrawNumbers(rules, typed, 6);
+  int16_t* typed = state.DrawNumbers.For(rules);
+  AskDrawNumbers(state, rules, typed, 6);
   const HitTallies tallies = CountCombinationHits(Store(), rules, DrawOf(rules, typed), drawCount);
-  ShowResults(rules, drawCount, tallies);
+  ShowResults(state, rules, drawCount, tallies);
 }

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
 
 namespace {
-
-std::array<CountTable, kGames.size()> differenceCounts{};
 
 constexpr int kFirstPageRow = 7;
 constexpr int kLaterPageRow = 6;
@@ -24,13 +21,13 @@ void WriteCountLine(int16_t drawCount) {
   WriteText(" kola");
 }
 
-void WaitAtPrompt() {
+void WaitAtPrompt(ProgramState& state) {
   WriteAt(12, 17, "Pritisnite bilo koju tipku za nastavak...");
-  LastKey = ReadKey();
+  state.LastKey = ReadKey();
 }
 
-void WriteTableLine(const GameRules& rules, int value, int row, int16_t drawCount) {
-  int32_t count = DifferenceCounts(rules)[value];
+void WriteTableLine(const ProgramState& state, const GameRules& rules, int value, int row, int16_t drawCount) {
+  int32_t count = state.DifferenceCounts.For(rules)[value];
   PlaceCursor(14, row);
   WriteNumber(value);
   WriteText(" brojeva: ");
@@ -42,38 +39,36 @@ void WriteTableLine(const GameRules& rules, int value, int row, int16_t drawCoun
 
 }  // namespace
 
-int32_t* DifferenceCounts(const GameRules& rules) {
-  return differenceCounts[GameIndex(rules)].data();
+void ClearDifferenceCounts(ProgramState& state, const GameRules& rules) {
+  std::fill_n(state.DifferenceCounts.For(rules), rules.HighestNumber + 1, 0);
 }
 
-void ClearDifferenceCounts(const GameRules& rules) { std::fill_n(DifferenceCounts(rules), rules.HighestNumber + 1, 0); }
-
-void SetDifferenceCounts(const GameRules& rules, const CountTable& counts) {
-  std::copy_n(counts.begin(), rules.HighestNumber + 1, DifferenceCounts(rules));
+void SetDifferenceCounts(ProgramState& state, const GameRules& rules, const CountTable& counts) {
+  std::copy_n(counts.begin(), rules.HighestNumber + 1, state.DifferenceCounts.For(rules));
 }
 
-int16_t StartDifferenceStatistic(const GameRules& rules, const std::string& title) {
-  ClearDifferenceCounts(rules);
+int16_t StartDifferenceStatistic(ProgramState& state, const GameRules& rules, const std::string& title) {
+  ClearDifferenceCounts(state, rules);
   const int16_t drawCount = ReadDrawCount(rules).count;
   DrawWindow(21, 11, 40, 2, 14, 1, "Informacije");
   WriteAt(22, 12, "Pregledavanje brojeva");
   DrawResultWindow(title);
   WriteCountLine(drawCount);
-  if (drawCount <= 0) WaitAtPrompt();
+  if (drawCount <= 0) WaitAtPrompt(state);
   return std::max<int16_t>(drawCount, 0);
 }
 
-void ShowDifferenceTable(const GameRules& rules, const std::string& title, int16_t drawCount) {
+void ShowDifferenceTable(ProgramState& state, const GameRules& rules, const std::string& title, int16_t drawCount) {
   DrawResultWindow(title);
   WriteCountLine(drawCount);
   int row = kFirstPageRow;
   for (int value = 1; value < rules.HighestNumber; ++value) {
-    WriteTableLine(rules, value, row, drawCount);
+    WriteTableLine(state, rules, value, row, drawCount);
     if (++row == kFullPageRow) {
-      WaitAtPrompt();
+      WaitAtPrompt(state);
       DrawResultWindow(title);
       row = kLaterPageRow;
     }
   }
-  WaitAtPrompt();
+  WaitAtPrompt(state);
 }

@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "core/Counting.h"
 #include "stats/DifferenceTable.h"
 
@@ -6,9 +6,9 @@ namespace {
 constexpr const char* kTitle = "Medusobne razlike";
 }  // namespace
 
-void RunMutualGaps(const GameRules& rules) {
-  const int16_t drawCount = StartDifferenceStatistic(rules, kTitle);
+void RunMutualGaps(ProgramState& state, const GameRules& rules) {
+  const int16_t drawCount = StartDifferenceStatistic(state, rules, kTitle);
   if (drawCount == 0) return;
-  SetDifferenceCounts(rules, CountGaps(Store(), rules, drawCount));
-  ShowDifferenceTable(rules, kTitle, drawCount);
+  SetDifferenceCounts(state, rules, CountGaps(Store(), rules, drawCount));
+  ShowDifferenceTable(state, rules, kTitle, drawCount);
 }

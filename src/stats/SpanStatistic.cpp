@@ -1,12 +1,12 @@
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "core/Counting.h"
-#include "draws/GameTexts.h"
+#include "app/GameTexts.h"
 #include "stats/DifferenceTable.h"
 
-void RunSpanStatistic(const GameRules& rules) {
+void RunSpanStatistic(ProgramState& state, const GameRules& rules) {
   const std::string title = TextsOf(rules).SpanTitle;
-  const int16_t drawCount = StartDifferenceStatistic(rules, title);
+  const int16_t drawCount = StartDifferenceStatistic(state, rules, title);
   if (drawCount == 0) return;
-  SetDifferenceCounts(rules, CountSpans(Store(), rules, drawCount));
-  ShowDifferenceTable(rules, title, drawCount);
+  SetDifferenceCounts(state, rules, CountSpans(Store(), rules, drawCount));
+  ShowDifferenceTable(state, rules, title, drawCount);
 }

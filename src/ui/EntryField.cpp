@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/ProgramState.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
 
@@ -10,13 +9,14 @@ namespace {
 constexpr char kMaskCharacter = static_cast<char>(254);
 }
 
-std::string EntryField(uint8_t column, uint8_t row, uint8_t maximum, uint8_t blankWidth, bool masked) {
+std::string EntryField(uint8_t column, uint8_t row, uint8_t maximum, uint8_t blankWidth, bool masked,
+                       uint8_t& lastKey) {
   std::string typed;
   std::string echo;
   PlaceCursor(column, row);
   for (;;) {
     uint8_t c = ReadKey();
-    LastKey = c;
+    lastKey = c;
     if (!typed.empty() && c == kKeyBackspace) {
       typed.pop_back();
       echo.pop_back();

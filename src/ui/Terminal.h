@@ -1,7 +1,7 @@
 #pragma once
 // The narrow platform layer under the console: whatever shows the 80 x 25
-// screen, delivers keys and keeps time. The real program runs on the
-// ncurses terminal; the tests run on a scripted one.
+// screen, delivers keys and keeps time. The real program runs on the tty
+// terminal (terminal/TtyTerminal.h); the tests run on a scripted one.
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "core/FileCheck.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
@@ -32,7 +32,7 @@ TEST_F(FailedWritesTest, ADirectoryWhereAFileGoes) {
   std::filesystem::create_directory("6col.1");
   terminal.recordScreens = true;
   terminal.Type("1\r2\r3\r4\r5\r6\r ");
-  Run([] { EnterNewDraw(Game645); });
+  Run([this] { EnterNewDraw(state, Game645); });
   EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke 6col.1: na mjestu datoteke je direktorij");
   EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
   EXPECT_EQ(terminal.KeysLeft(), 0u);
@@ -40,17 +40,17 @@ TEST_F(FailedWritesTest, ADirectoryWhereAFileGoes) {
   // The settings: neither the name nor the password is kept as if saved.
   std::filesystem::remove("tizo.ini");
   std::filesystem::create_directory("tizo.ini");
-  UserName = "Ana";
-  PasswordSwitch = "off";
+  state.UserName = "Ana";
+  state.PasswordSwitch = "off";
   for (bool name : {true, false}) {
     terminal.screensAtKeyReads.clear();
     terminal.Type(name ? "Marko\r " : "tajna\r ");
-    Run([name] { name ? EditUserName() : EditPassword(); });
+    Run([this, name] { name ? EditUserName(state) : EditPassword(state); });
     EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke tizo.ini: na mjestu datoteke je direktorij");
   }
-  EXPECT_EQ(UserName, "Ana");
-  EXPECT_EQ(PasswordSwitch, "off");
-  EXPECT_EQ(StoredPassword, "");
+  EXPECT_EQ(state.UserName, "Ana");
+  EXPECT_EQ(state.PasswordSwitch, "off");
+  EXPECT_EQ(state.StoredPassword, "");
 }
 
 // The write lock cannot be had (here a directory stands in the lock
@@ -60,7 +60,7 @@ TEST_F(FailedWritesTest, TheWriteLockCannotBeTaken) {
   std::filesystem::create_directory("tizo.lck");
   terminal.recordScreens = true;
   terminal.Type("1\r2\r3\r4\r5\r6\r ");
-  Run([] { EnterNewDraw(Game645); });
+  Run([this] { EnterNewDraw(state, Game645); });
   EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke tizo.lck: na mjestu datoteke je direktorij");
   EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
   EXPECT_FALSE(FileExists("6col.1"));
@@ -78,7 +78,7 @@ TEST_F(FailedWritesTest, AFullDisk) {
   while (FailureShown(terminal).empty() && entered < 100) {
     terminal.Type("1\r2\r3\r4\r5\r" + std::to_string(6 + entered % 30) + "\r");
     terminal.beforeNextKey = [this] { terminal.Type(" "); };  // answers a failure window, if one comes
-    Run([] { EnterNewDraw(Game645); });
+    Run([this] { EnterNewDraw(state, Game645); });
     terminal.DropKeys();
     terminal.beforeNextKey = nullptr;
     ++entered;
@@ -104,7 +104,7 @@ TEST_F(FailedWritesTest, AReadOnlyDisk) {
   terminal.recordScreens = true;
   if (readOnly) {
     terminal.Type("1\r2\r3\r4\r5\r6\r ");
-    Run([] { EnterNewDraw(Game645); });
+    Run([this] { EnterNewDraw(state, Game645); });
   }
   const std::string counter = ReadFile("max6.col");
   std::filesystem::current_path(directory);

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -111,11 +111,11 @@ TEST_F(HostileFilesTest, CounterFile) {
 }
 
 // Every command that reads a draw file, in the order their keys are scripted.
-void RunEveryReader() {
+void RunEveryReader(ProgramState& state) {
   for (auto command : {ListDraws, RunSpanStatistic, RunMutualGaps, RunCombinationTest}) {
     ClearScreen();
     WriteAt(1, 1, "marker");
-    command(Game645);
+    command(state, Game645);
     EXPECT_EQ(TizoTest::RowText(1, 1, 6), "marker") << "the screen scrolled";
     EXPECT_EQ(CharAt(10, 5), 201) << "the window's frame was overwritten";
     EXPECT_EQ(CharAt(70, 18), 188);
@@ -148,7 +148,7 @@ TEST_F(HostileFilesTest, DrawFile) {
     // What each reader asks with one stored draw: the list's closing key,
     // five pages of each table, a combination and the result's Enter.
     terminal.Type(" " "     " "     " "1\r2\r3\r4\r5\r6\r\r");
-    std::optional<int> code = Run(RunEveryReader);
+    std::optional<int> code = Run([this] { RunEveryReader(state); });
     EXPECT_FALSE(code.has_value());
     EXPECT_EQ(terminal.KeysLeft(), 0u) << "a command read more or fewer keys than a sound store asks";
     std::filesystem::remove_all(c.fileName != nullptr ? c.fileName : "6col.1");

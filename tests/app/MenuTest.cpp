@@ -95,10 +95,24 @@ TEST_F(MenuTest, ArrowsMoveAndWrapAround) {
     terminal.screensAtKeyReads.clear();
     for (uint8_t scan : c.scans) terminal.PressExtended(scan);
     EXPECT_EQ(RunThenEsc(), 0) << c.name;
-    EXPECT_EQ(CurrentMenu, c.menu) << c.name;
-    EXPECT_EQ(CurrentItem, c.item) << c.name;
+    EXPECT_EQ(state.CurrentMenu, c.menu) << c.name;
+    EXPECT_EQ(state.CurrentItem, c.item) << c.name;
     ExpectOpenMenu(terminal.screensAtKeyReads.back(), c.menu, c.item);
   }
+}
+
+// What an earlier run left would refuse the start (a typed password that the
+// empty stored one does not match) or add a fourth item to the first menu.
+TEST_F(MenuTest, EveryRunStartsFromAFreshState) {
+  state.TypedPassword = "stara";
+  state.MatchCount = 5;
+  state.MenuTable[4][1] = "Ostatak           ";
+  state.CurrentItem = 4;
+  terminal.PressExtended(kScanUp);
+  EXPECT_EQ(RunThenEsc(), 0);
+  EXPECT_EQ(state.CurrentItem, 3);
+  EXPECT_EQ(state.MenuTable[4][1], "");
+  EXPECT_EQ(state.TypedPassword, "");
 }
 
 TEST_F(MenuTest, MenuKeysSoundTheirTonesWithoutWaiting) {
@@ -117,7 +131,7 @@ TEST_F(MenuTest, MenuKeysSoundTheirTonesWithoutWaiting) {
 TEST_F(MenuTest, PlainCharactersWithTheArrowCodesActLikeTheArrows) {
   terminal.Type("PpP");  // "P" is Down's code; "p" means nothing
   EXPECT_EQ(RunThenEsc(), 0);
-  EXPECT_EQ(CurrentItem, 3);
+  EXPECT_EQ(state.CurrentItem, 3);
   EXPECT_EQ(terminal.tones.size(), 3u);
 }
 

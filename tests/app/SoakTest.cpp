@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <random>
 
-#include "app/ProgramState.h"
 #include "app/Tizo.h"
 #include "core/Store.h"
 #include "draws/DrawFiles.h"
@@ -34,7 +33,7 @@ class SoakTest : public TizoTest {
   }
 
   // Empty when the store is sound, else what is wrong with it.
-  static std::string StoreFault() {
+  std::string StoreFault() {
     std::vector<std::string> settings = SettingsLines();
     if (settings.size() != 3 || settings[0].size() > 31 || settings[1].size() > 3 || settings[2].size() > 20) {
       return "tizo.ini: " + testing::PrintToString(ReadFile("tizo.ini"));
@@ -45,8 +44,8 @@ class SoakTest : public TizoTest {
       for (int16_t n = 1; n <= counter.count; ++n) {
         std::string bytes = ReadFile(DrawFileName(*rules, n));
         std::string expected;
-        ReadDrawFile(*rules, n);
-        const int16_t* numbers = DrawNumbers(*rules);
+        ReadDrawFile(state, *rules, n);
+        const int16_t* numbers = state.DrawNumbers.For(*rules);
         for (int p = 1; p <= rules->NumbersPerDraw; ++p) {
           if (numbers[p] < 1 || numbers[p] > rules->HighestNumber || (p > 1 && numbers[p] <= numbers[p - 1])) {
             return DrawFileName(*rules, n) + " is not a sound draw";
@@ -104,7 +103,6 @@ TEST_F(SoakTest, RandomKeysNeverDamageTheStore) {
     fault = StoreFault();
   };
   while (typed < keys && fault.empty()) {
-    ResetProgramState();
     std::vector<std::string> settings = SettingsLines();
     if (settings.size() >= 3 && settings[1] == "on") terminal.Type(settings[2] + "\r");
     const int chunk = static_cast<int>(std::min<int64_t>(1000, keys - typed));
@@ -112,7 +110,7 @@ TEST_F(SoakTest, RandomKeysNeverDamageTheStore) {
     const size_t scripted = terminal.KeysLeft();
     ++runs;
     try {
-      RunTizo();
+      RunTizo(state);
     } catch (const ProgramEnded& ended) {
       EXPECT_TRUE(ended.code == 0 || ended.code == 1) << "exit code " << ended.code;
     } catch (const KeyScriptExhausted&) {

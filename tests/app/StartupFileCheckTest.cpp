@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "support/TizoTest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "support/DirectoryTest.h"
 #include "core/FileCheck.h"
 #include "core/Store.h"
-#include "draws/GameTexts.h"
+#include "app/GameTexts.h"
 
 namespace {
 

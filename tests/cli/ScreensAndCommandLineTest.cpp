@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "cli/CliTest.h"
 #include "core/Store.h"
 #include "support/TizoTest.h"
@@ -55,7 +55,7 @@ TEST_F(ScreensAndCommandLineTest, BothShowTheSameCounts) {
     terminal.recordScreens = true;
     terminal.screensAtKeyReads.clear();
     terminal.Type(std::string(5, ' '));
-    Run([&] { std::string(kind) == "span" ? RunSpanStatistic(Game645) : RunMutualGaps(Game645); });
+    Run([&] { std::string(kind) == "span" ? RunSpanStatistic(state, Game645) : RunMutualGaps(state, Game645); });
     const CliResult csv = RunTizoCommand({"stats", kind, "--game", "6/45", "--format", "csv"});
     EXPECT_EQ(ScreenTable(terminal.screensAtKeyReads), CsvTable(csv.out)) << kind;
     EXPECT_EQ(CsvTable(csv.out).size(), 44u);
@@ -72,7 +72,7 @@ TEST_F(ScreensAndCommandLineTest, AnEntryAndAnImportAtTheSameTimeLoseNothing) {
     RunTizoCommand({"import", "--game", "6/45", "--append", "-"}, "20 21 22 23 24 25\n30 31 32 33 34 35\n");
   };
   terminal.Type("12\r");
-  Run([] { EnterNewDraw(Game645); });
+  Run([this] { EnterNewDraw(state, Game645); });
   EXPECT_EQ(ReadFile("max6.col"), "4");
   EXPECT_EQ(ReadFile("6col.2"), "20\r\n21\r\n22\r\n23\r\n24\r\n25\r\n");
   EXPECT_EQ(ReadFile("6col.3"), "30\r\n31\r\n32\r\n33\r\n34\r\n35\r\n");

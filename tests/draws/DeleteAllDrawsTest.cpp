@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -41,9 +41,9 @@ TEST_F(DeleteAllDrawsTest, OnlyDConfirmsAndThenTheGamesDrawsGoAndItsCounterReads
       for (int n = 1; n <= 2; ++n) WriteFile(DrawName(other, n), kDraw);
       terminal.Press(answer.key);
 
-      EXPECT_EQ(Run([&] { DeleteAllDraws(*rules); }), std::nullopt) << label;
+      EXPECT_EQ(Run([&] { DeleteAllDraws(state, *rules); }), std::nullopt) << label;
 
-      EXPECT_EQ(LastKey, answer.key) << label;
+      EXPECT_EQ(state.LastKey, answer.key) << label;
       EXPECT_EQ(ReadFile(rules->CounterFileName), answer.deletes ? "0\r\n" : "3") << label;
       for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(FileExists(DrawName(*rules, n)), !answer.deletes) << label << " draw " << n;
@@ -66,7 +66,7 @@ TEST_F(DeleteAllDrawsTest, AsksInTheWarningWindowWithTheCursorBelowIt) {
     EXPECT_EQ(ConsoleScreen().cursorRow, 12);
   };
   terminal.Press('N');
-  Run([] { DeleteAllDraws(Game645); });
+  Run([this] { DeleteAllDraws(state, Game645); });
   EXPECT_TRUE(asked);
 }
 
@@ -74,7 +74,7 @@ TEST_F(DeleteAllDrawsTest, AnArrowAnswersNoWithItsZeroAndLeavesItsScanCode) {
   WriteFile("max6.col", "1");
   WriteFile("6col.1", kDraw);
   terminal.PressExtended(kScanRight);
-  Run([] { DeleteAllDraws(Game645); });
+  Run([this] { DeleteAllDraws(state, Game645); });
   EXPECT_EQ(terminal.KeysLeft(), 1u);
   uint8_t next = 0;
   Run([&] { next = ReadKey(); });
@@ -87,7 +87,7 @@ TEST_F(DeleteAllDrawsTest, WithNoTrustedCountTheCounterIsStillRewrittenAndNoDraw
     WriteFile("max6.col", counter);
     WriteFile("6col.1", kDraw);
     terminal.Press('d');
-    Run([] { DeleteAllDraws(Game645); });
+    Run([this] { DeleteAllDraws(state, Game645); });
     EXPECT_EQ(ReadFile("max6.col"), "0\r\n") << '"' << counter << '"';
     EXPECT_EQ(ReadFile("6col.1"), kDraw) << '"' << counter << '"';
   }
@@ -102,7 +102,7 @@ TEST_F(DeleteAllDrawsTest, ACounterThatCannotBeRewrittenKeepsEveryDrawFile) {
   terminal.Press('D');
   terminal.recordScreens = true;
   terminal.Press(' ');  // the failure is shown until a key
-  Run([] { DeleteAllDraws(Game645); });
+  Run([this] { DeleteAllDraws(state, Game645); });
   ASSERT_EQ(terminal.screensAtKeyReads.size(), 2u);
   EXPECT_EQ(RowText(terminal.screensAtKeyReads[1], 11, 16, 35), "Greska pri upisu datoteke max6.col:");
   EXPECT_EQ(ReadFile("max6.col"), "3");

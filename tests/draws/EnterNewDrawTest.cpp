@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "draws/DrawFiles.h"
 #include "core/LockFile.h"
 #include "support/TizoTest.h"
@@ -86,7 +86,7 @@ TEST_F(EnterNewDrawTest, StoresTheSortedDrawAsTheNextDrawAndRaisesTheCounterLast
     LogEveryKeyRead(terminal, log, counter);
     terminal.Type(Typed(game.typed));
 
-    ASSERT_EQ(Run([&] { EnterNewDraw(rules); }), std::nullopt) << newName;
+    ASSERT_EQ(Run([&] { EnterNewDraw(state, rules); }), std::nullopt) << newName;
 
     EXPECT_EQ(ReadFile(newName), Lines(game.sorted));
     EXPECT_EQ(ReadFile(counter), std::to_string(game.stored + 1));
@@ -139,7 +139,7 @@ TEST_F(EnterNewDrawTest, AsksThePositionAgainForAnyRejectedText) {
         keys += Typed({game.typed.begin() + static_cast<long>(position), game.typed.end()});
         terminal.Type(keys);
 
-        Run([&] { EnterNewDraw(rules); });
+        Run([&] { EnterNewDraw(state, rules); });
 
         const std::string label = "\"" + text + "\" at position " + std::to_string(position + 1);
         const std::string newName = rules.DrawFilePrefix + std::to_string(game.stored + 1);
@@ -164,7 +164,7 @@ TEST_F(EnterNewDrawTest, TheFieldIsEditedBeforeTheNumberIsTaken) {
   terminal.Type("3\x1b");           // Esc empties the field and stays
   terminal.PressExtended(kScanUp);  // "H": not a number
   terminal.Type("\r\b44\r");        // Backspace on an empty field
-  Run([] { EnterNewDraw(Game645); });
+  Run([this] { EnterNewDraw(state, Game645); });
   EXPECT_EQ(ReadFile("6col.1"), Lines({5, 7, 8, 10, 12, 44}));
   EXPECT_EQ(ReadFile("max6.col"), "1");
 }
@@ -175,7 +175,7 @@ TEST_F(EnterNewDrawTest, ABreakDuringTheEntryLeavesTheOldStore) {
   const std::set<std::string> namesBefore = DirectoryNames();
   terminal.Type("41\r3\r25\r");
   terminal.PressBreak();
-  EXPECT_EQ(Run([] { EnterNewDraw(Game645); }), 255);
+  EXPECT_EQ(Run([this] { EnterNewDraw(state, Game645); }), 255);
   EXPECT_EQ(ReadFile("max6.col"), "11");
   EXPECT_FALSE(FileExists("6col.12"));
   EXPECT_EQ(DirectoryNames(), namesBefore);
@@ -200,7 +200,7 @@ TEST_F(EnterNewDrawTest, AFullStoreOrAnUntrustedCounterIsRefusedAndNothingChange
     const std::set<std::string> namesBefore = DirectoryNames();
     terminal.Type("7");
 
-    EXPECT_EQ(Run([] { EnterNewDraw(Game645); }), std::nullopt);
+    EXPECT_EQ(Run([this] { EnterNewDraw(state, Game645); }), std::nullopt);
 
     const std::string label = c.counterBytes != nullptr ? c.counterBytes : "missing";
     EXPECT_EQ(RowText(10, 33, 15), "\x10 Informacije \x11") << label;
@@ -218,7 +218,7 @@ TEST_F(EnterNewDrawTest, AFullStoreOrAnUntrustedCounterIsRefusedAndNothingChange
 TEST_F(EnterNewDrawTest, TheMessageNamesTheGamesOwnCounter) {
   WriteFile("max7.col", "zero");
   terminal.Type("7");
-  Run([] { EnterNewDraw(Game739); });
+  Run([this] { EnterNewDraw(state, Game739); });
   EXPECT_EQ(RowText(11, 21, 29), "Neispravna datoteka MAX7.COL!");
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
 
@@ -53,7 +53,7 @@ TEST_F(ListDrawsTest, ShowsEachDrawRightAlignedUnderTheCountLine) {
     RecordPages(terminal, pages);
     terminal.Type("x");
 
-    EXPECT_EQ(Run([&] { ListDraws(*c.rules); }), std::nullopt);
+    EXPECT_EQ(Run([&] { ListDraws(state, *c.rules); }), std::nullopt);
 
     ASSERT_EQ(pages.size(), 1u);
     const ScreenBuffer& page = pages[0];
@@ -80,7 +80,7 @@ TEST_F(ListDrawsTest, PagesHoldNineDrawsFirstAndTenAfter) {
     const size_t expectedPages = count < 9 ? 1 : 2 + static_cast<size_t>(count - 9) / 10;
     for (size_t p = 0; p < expectedPages; ++p) terminal.Type("x");
 
-    Run([] { ListDraws(Game645); });
+    Run([this] { ListDraws(state, Game645); });
 
     ASSERT_EQ(pages.size(), expectedPages) << count;
     for (size_t p = 0; p < pages.size(); ++p) {
@@ -108,7 +108,7 @@ TEST_F(ListDrawsTest, AnExtendedKeyAtAPagePromptAlsoPassesTheNextPage) {
   terminal.PressExtended(kScanDown);  // its 0 passes page 1, its scan code page 2
   terminal.Type("x");
 
-  EXPECT_EQ(Run([] { ListDraws(Game645); }), std::nullopt);
+  EXPECT_EQ(Run([this] { ListDraws(state, Game645); }), std::nullopt);
 
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(ScreenText(pages[1], 6, 11, 10), "  6col.10:");
@@ -145,7 +145,7 @@ TEST_F(ListDrawsTest, ADamagedDrawFileStaysOnItsRowInsideTheWindow) {
   RecordPages(terminal, pages);
   terminal.Type("xx");
 
-  EXPECT_EQ(Run([] { ListDraws(Game645); }), std::nullopt);
+  EXPECT_EQ(Run([this] { ListDraws(state, Game645); }), std::nullopt);
 
   ASSERT_EQ(pages.size(), 2u);
   const ScreenBuffer& page = pages[0];
@@ -167,7 +167,7 @@ TEST_F(ListDrawsTest, ACounterThatIsNotACountListsNoDraws) {
     WriteDraws("6col.", 7);
     terminal.Type("x");
 
-    EXPECT_EQ(Run([] { ListDraws(Game645); }), std::nullopt);
+    EXPECT_EQ(Run([this] { ListDraws(state, Game645); }), std::nullopt);
 
     const std::string label = counter != nullptr ? counter : "missing";
     EXPECT_EQ(RowText(6, 11, 59), Padded(" Dosada uneseno: 0 kola")) << label;

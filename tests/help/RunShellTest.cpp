@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -89,8 +89,8 @@ TEST_F(RunShellTest, FromTheMenuTheDesktopReturnsWithoutAnotherPassword) {
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(terminal.childrenRun.size(), 1u);
   EXPECT_EQ(RowText(terminal.screensAtKeyReads.back(), 1, 1, 3), " \xF0 ");
-  EXPECT_EQ(UserName, "Ana");
-  EXPECT_EQ(StoredPassword, "x");
+  EXPECT_EQ(state.UserName, "Ana");
+  EXPECT_EQ(state.StoredPassword, "x");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
@@ -11,7 +11,7 @@ namespace {
 class ShowAboutTest : public TizoTest {
  protected:
   void RunAbout(const char* version) {
-    EXPECT_EQ(Run([version] { ShowAbout(version); }), std::nullopt);
+    EXPECT_EQ(Run([this, version] { ShowAbout(state, version); }), std::nullopt);
     EXPECT_EQ(terminal.KeysLeft(), 0u);
   }
 };
@@ -19,15 +19,15 @@ class ShowAboutTest : public TizoTest {
 TEST_F(ShowAboutTest, ShowsVersionCreditsAndUserUntilEnter) {
   for (const char* version : {"               Tizo v2.0", "               Tizo v1.0"}) {
     SCOPED_TRACE(version);
-    UserName = "Ana Anic";
-    LastKey = 'z';
+    state.UserName = "Ana Anic";
+    state.LastKey = 'z';
     terminal.recordScreens = true;
     terminal.screensAtKeyReads.clear();
     terminal.Type("\x1B" "ax");
     terminal.PressExtended(kScanUp);
     terminal.Press(kKeyEnter);
     RunAbout(version);
-    EXPECT_EQ(LastKey, 'z');
+    EXPECT_EQ(state.LastKey, 'z');
     EXPECT_EQ(terminal.screensAtKeyReads.size(), 6u);  // Enter was the sixth key
     EXPECT_EQ(RowText(5, 34, 14), "\x10 O programu \x11");
     EXPECT_EQ(At(20, 5).ch, 0xC9);
@@ -46,23 +46,23 @@ TEST_F(ShowAboutTest, ShowsVersionCreditsAndUserUntilEnter) {
 }
 
 TEST_F(ShowAboutTest, AnEmptyNameBecomesNeimenovanAndReachesHelpAndTheFile) {
-  PasswordSwitch = "off";
+  state.PasswordSwitch = "off";
   terminal.Press(kKeyEnter);
   RunAbout("               Tizo v2.0");
   EXPECT_EQ(RowText(12, 21, 20), "Korisnik: Neimenovan");
-  EXPECT_EQ(UserName, "Neimenovan");
+  EXPECT_EQ(state.UserName, "Neimenovan");
   terminal.Press(kKeyEsc);
-  EXPECT_EQ(Run([] { ShowHelp(); }), std::nullopt);
+  EXPECT_EQ(Run([this] { ShowHelp(state); }), std::nullopt);
   EXPECT_EQ(RowText(8, 7, 20), "Korisnik: Neimenovan");
   terminal.Press(kKeyEnter);  // an empty password keeps it off
-  EXPECT_EQ(Run([] { EditPassword(); }), std::nullopt);
+  EXPECT_EQ(Run([this] { EditPassword(state); }), std::nullopt);
   EXPECT_EQ(ReadFile("tizo.ini"), "Neimenovan\r\noff\r\n\r\n");
 }
 
 TEST_F(ShowAboutTest, ALongNameIsCutAtTheFrameAndKeptWhole) {
   const std::string name = "Ivan Markovic-Petrovic iz Zadra";  // the longest the field takes
   ASSERT_EQ(name.size(), 31u);
-  UserName = name;
+  state.UserName = name;
   terminal.Press(kKeyEnter);
   RunAbout("               Tizo v1.0");
   EXPECT_EQ(RowText(12, 21, 39), "Korisnik: " + name.substr(0, 29));
@@ -70,7 +70,7 @@ TEST_F(ShowAboutTest, ALongNameIsCutAtTheFrameAndKeptWhole) {
   EXPECT_EQ(At(60, 12).attr, 0x1E);
   EXPECT_EQ(At(61, 12).ch, 0xDB);
   EXPECT_EQ(At(61, 12).attr, 0x00);
-  EXPECT_EQ(UserName, name);
+  EXPECT_EQ(state.UserName, name);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "help/Help.h"
 #include "settings/Settings.h"
@@ -27,7 +27,7 @@ class ShowHelpTest : public TizoTest {
   }
 
   void RunHelp() {
-    EXPECT_EQ(Run([] { ShowHelp(); }), std::nullopt);
+    EXPECT_EQ(Run([this] { ShowHelp(state); }), std::nullopt);
     EXPECT_EQ(terminal.KeysLeft(), 0u);
   }
 
@@ -69,7 +69,7 @@ TEST_F(ShowHelpTest, DrawsTheWindowAndPagesWithinOneToFour) {
   }
   terminal.Press(kKeyEsc);
   RunHelp();
-  EXPECT_EQ(LastKey, kKeyEsc);
+  EXPECT_EQ(state.LastKey, kKeyEsc);
 
   const ScreenBuffer& first = ScreenAtKey(0);
   EXPECT_EQ(RowText(first, 5, 36, 9), "\x10 Pomoc \x11");
@@ -112,7 +112,7 @@ TEST_F(ShowHelpTest, PagesTwoToFourHoldTheirTexts) {
 
 TEST_F(ShowHelpTest, PageOneShowsTheLiveFacts) {
   const ScopedHome home(directory.parent_path().string());
-  UserName = "Ana Anic";
+  state.UserName = "Ana Anic";
   terminal.Press(kKeyEsc);
   RunHelp();
   EXPECT_EQ(RowText(6, 7, 67), Padded("Program: Tizo"));

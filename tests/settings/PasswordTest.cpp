@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
@@ -46,8 +46,9 @@ TEST(PasswordMatchesTest, SameLengthAndEqualButForTheCaseOfAToZ) {
   };
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " / " + c.stored);
-    EXPECT_EQ(PasswordMatches(c.typed, c.stored), c.matches);
-    EXPECT_EQ(MatchCount, c.count);
+    int16_t matchCount = -1;
+    EXPECT_EQ(PasswordMatches(c.typed, c.stored, matchCount), c.matches);
+    EXPECT_EQ(matchCount, c.count);
   }
 }
 
@@ -57,14 +58,14 @@ TEST_F(StartupPasswordTest, AsksInAMaskedFieldWhenTheSwitchIsOn) {
   WriteFile("tizo.ini", Ini("Ana", "on", "Tajna"));
   terminal.recordScreens = true;
   terminal.Type("tAJNA\r");
-  EXPECT_EQ(Ending([] { StartupPassword(); }), std::nullopt);
+  EXPECT_EQ(Ending([this] { StartupPassword(state); }), std::nullopt);
   const ScreenBuffer& first = terminal.screensAtKeyReads.at(0);
   EXPECT_EQ(RowText(first, 12, 21, 40),
             "\xC9" + std::string(15, '\xCD') + "\x10 Sifra \x11" + std::string(14, '\xCD') + "\xBB");
   EXPECT_EQ(RowText(first, 13, 22, 6), " Sifra");
   EXPECT_EQ(RowText(13, 30, 6), Masked(5) + " ");
-  EXPECT_EQ(TypedPassword, "tAJNA");
-  EXPECT_EQ(UserName, "Ana");
+  EXPECT_EQ(state.TypedPassword, "tAJNA");
+  EXPECT_EQ(state.UserName, "Ana");
 }
 
 TEST_F(StartupPasswordTest, RefusesAWrongPasswordAndEndsWithCodeOne) {
@@ -88,13 +89,13 @@ TEST_F(StartupPasswordTest, RefusesAWrongPasswordAndEndsWithCodeOne) {
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetSettings();
+    state = ProgramState{};
     SetTextColour(7);
     SetBackground(0);
     ClearScreen();
     WriteFile("tizo.ini", Ini("", c.onOff, c.stored));
     terminal.Type(c.keys);
-    std::optional<ProgramEnded> ended = Ending([] { StartupPassword(); });
+    std::optional<ProgramEnded> ended = Ending([this] { StartupPassword(state); });
     EXPECT_EQ(terminal.KeysLeft(), 0u);
     if (!c.refused) {
       EXPECT_EQ(ended, std::nullopt);
@@ -111,7 +112,7 @@ TEST_F(StartupPasswordTest, RefusesAWrongPasswordAndEndsWithCodeOne) {
 TEST_F(StartupPasswordTest, OffWithAPasswordWritesTheMessageWithoutAWindow) {
   WriteFile("tizo.ini", Ini("", "off", "x"));
   WriteText("Provjeravanje");
-  EXPECT_EQ(Ending([] { StartupPassword(); })->code, 1);
+  EXPECT_EQ(Ending([this] { StartupPassword(state); })->code, 1);
   EXPECT_EQ(RowText(12, 1, 80), std::string(80, ' '));
   EXPECT_EQ(RowText(13, 1, 60), std::string(22, ' ') + kRefusal + std::string(2, ' '));
   EXPECT_EQ(At(23, 13).attr, 0x07);
@@ -121,10 +122,10 @@ TEST_F(StartupPasswordTest, OffWithAPasswordWritesTheMessageWithoutAWindow) {
 class EditPasswordTest : public TizoTest {
  protected:
   void UseSettings(const char* onOff, const char* password) {
-    UserName = "Ana";
-    PasswordSwitch = onOff;
-    StoredPassword = password;
-    WriteFile("tizo.ini", Ini(UserName, onOff, password));
+    state.UserName = "Ana";
+    state.PasswordSwitch = onOff;
+    state.StoredPassword = password;
+    WriteFile("tizo.ini", Ini(state.UserName, onOff, password));
     chmod("tizo.ini", 0644);
   }
 
@@ -137,7 +138,7 @@ class EditPasswordTest : public TizoTest {
   void Edit(const std::string& keys) {
     terminal.recordScreens = true;
     terminal.Type(keys);
-    EXPECT_EQ(Run([] { EditPassword(); }), std::nullopt);
+    EXPECT_EQ(Run([this] { EditPassword(state); }), std::nullopt);
     EXPECT_EQ(terminal.KeysLeft(), 0u);
   }
 
@@ -150,8 +151,8 @@ TEST_F(EditPasswordTest, SetsAPasswordWhileTheSwitchIsOff) {
   EXPECT_EQ(RowText(ScreenAtKey(0), 15, 37, 9), "\x10 Sifra \x11");
   EXPECT_EQ(RowText(ScreenAtKey(0), 16, 22, 8), " Sifra: ");
   EXPECT_EQ(RowText(16, 30, 4), Masked(3) + " ");
-  EXPECT_EQ(PasswordSwitch, "on");
-  EXPECT_EQ(StoredPassword, "abc");
+  EXPECT_EQ(state.PasswordSwitch, "on");
+  EXPECT_EQ(state.StoredPassword, "abc");
   EXPECT_EQ(ReadFile("tizo.ini"), Ini("Ana", "on", "abc"));
   EXPECT_EQ(Mode(), 0600u);
 }
@@ -159,7 +160,7 @@ TEST_F(EditPasswordTest, SetsAPasswordWhileTheSwitchIsOff) {
 TEST_F(EditPasswordTest, TheSixteenthKeyIsIgnoredAndEmptyKeepsItOff) {
   UseSettings("off", "");
   Edit(std::string(16, 'q') + "\r");
-  EXPECT_EQ(StoredPassword, std::string(15, 'q'));
+  EXPECT_EQ(state.StoredPassword, std::string(15, 'q'));
 
   UseSettings("off", "");
   terminal.screensAtKeyReads.clear();
@@ -182,8 +183,8 @@ TEST_F(EditPasswordTest, ChangesAfterTheOldPasswordInAnyLetterCase) {
 TEST_F(EditPasswordTest, RemovesWithTheOldPasswordAndAnEmptyNewOne) {
   UseSettings("on", "abc");
   Edit("abc\r\r");
-  EXPECT_EQ(PasswordSwitch, "off");
-  EXPECT_EQ(StoredPassword, "");
+  EXPECT_EQ(state.PasswordSwitch, "off");
+  EXPECT_EQ(state.StoredPassword, "");
   EXPECT_EQ(ReadFile("tizo.ini"), Ini("Ana", "off", ""));
 }
 
@@ -192,7 +193,7 @@ TEST_F(EditPasswordTest, AWrongOldPasswordChangesNothing) {
   Edit("ab\r");
   EXPECT_EQ(RowText(16, 23, 36), kRefusal);
   EXPECT_EQ(terminal.waits.back(), 1000);
-  EXPECT_EQ(StoredPassword, "abc");
+  EXPECT_EQ(state.StoredPassword, "abc");
   EXPECT_EQ(ReadFile("tizo.ini"), Ini("Ana", "on", "abc"));
   EXPECT_EQ(Mode(), 0644u);
 }

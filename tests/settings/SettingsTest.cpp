@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -43,28 +43,28 @@ TEST_F(SettingsTest, LoadTakesTheFirstThreeLinesAndMissingOnesAreEmpty) {
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("tizo.ini", c.bytes);
-    LoadSettings();
-    EXPECT_EQ(UserName, c.user);
-    EXPECT_EQ(PasswordSwitch, c.onOff);
-    EXPECT_EQ(StoredPassword, c.password);
+    LoadSettings(state);
+    EXPECT_EQ(state.UserName, c.user);
+    EXPECT_EQ(state.PasswordSwitch, c.onOff);
+    EXPECT_EQ(state.StoredPassword, c.password);
   }
 }
 
 // The file holds the password in the clear: only its owner may read it,
 // also when an older file was readable by everyone.
 TEST_F(SettingsTest, SaveWritesThreeLinesOwnerOnlyAndLeavesNoTemporaryFile) {
-  UserName = "Ana";
-  PasswordSwitch = "on";
-  StoredPassword = "Tajna";
-  SaveSettings();
+  state.UserName = "Ana";
+  state.PasswordSwitch = "on";
+  state.StoredPassword = "Tajna";
+  SaveSettings(state);
   EXPECT_EQ(ReadFile("tizo.ini"), "Ana\r\non\r\nTajna\r\n");
   EXPECT_EQ(ModeOf("tizo.ini"), 0600u);
 
   WriteFile("TIZO.INI", "old\r\noff\r\n\r\n");
   std::filesystem::remove("tizo.ini");
   chmod("TIZO.INI", 0644);
-  UserName = "";
-  SaveSettings();
+  state.UserName = "";
+  SaveSettings(state);
   EXPECT_EQ(ReadFile("TIZO.INI"), "\r\non\r\nTajna\r\n");
   EXPECT_EQ(ModeOf("TIZO.INI"), 0600u);
   EXPECT_EQ(FilesInDirectory(), 1u);
@@ -74,23 +74,23 @@ class EditUserNameTest : public TizoTest {
  protected:
   void SetUp() override {
     TizoTest::SetUp();
-    PasswordSwitch = "on";
-    StoredPassword = "Tajna";
-    UserName = "Staro Ime";
+    state.PasswordSwitch = "on";
+    state.StoredPassword = "Tajna";
+    state.UserName = "Staro Ime";
   }
 };
 
 TEST_F(EditUserNameTest, DrawsItsWindowWithAnEmptyFieldAndStoresTheName) {
   terminal.recordScreens = true;
   terminal.Type("Ana Anic\r");
-  EXPECT_EQ(Run([] { EditUserName(); }), std::nullopt);
+  EXPECT_EQ(Run([this] { EditUserName(state); }), std::nullopt);
   const ScreenBuffer& first = terminal.screensAtKeyReads.at(0);
   const std::string edge(13, '\xCD');
   EXPECT_EQ(RowText(first, 15, 21, 40), "\xC9" + edge + "\x10 Korisnik \x11" + edge + "\xBB");
   EXPECT_EQ(RowText(first, 16, 21, 40), "\xBA Ime:" + std::string(33, ' ') + "\xBA");
   EXPECT_EQ(At(first, 23, 16).attr, 0x1F);  // white on blue (9 shows as 1)
   EXPECT_EQ(RowText(16, 28, 9), "Ana Anic ");
-  EXPECT_EQ(UserName, "Ana Anic");
+  EXPECT_EQ(state.UserName, "Ana Anic");
   EXPECT_EQ(ReadFile("tizo.ini"), "Ana Anic\r\non\r\nTajna\r\n");
   EXPECT_EQ(ModeOf("tizo.ini"), 0600u);
 }
@@ -110,8 +110,8 @@ TEST_F(EditUserNameTest, StoresExactlyWhatTheFieldTook) {
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
     terminal.Type(c.keys);
-    EXPECT_EQ(Run([] { EditUserName(); }), std::nullopt);
-    EXPECT_EQ(UserName, c.stored);
+    EXPECT_EQ(Run([this] { EditUserName(state); }), std::nullopt);
+    EXPECT_EQ(state.UserName, c.stored);
     EXPECT_EQ(ReadFile("tizo.ini"), c.stored + "\r\non\r\nTajna\r\n");
   }
 }

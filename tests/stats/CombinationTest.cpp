@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "draws/DrawFiles.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -47,7 +47,7 @@ class CombinationTestCommand : public TizoTest {
   // Runs the command through to its result window and leaves with Enter.
   void RunToResult(const GameRules& rules) {
     terminal.Press(kKeyEnter);
-    EXPECT_EQ(Run([&] { RunCombinationTest(rules); }), std::nullopt);
+    EXPECT_EQ(Run([&] { RunCombinationTest(state, rules); }), std::nullopt);
     EXPECT_EQ(terminal.KeysLeft(), 0u);
   }
 

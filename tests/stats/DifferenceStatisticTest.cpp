@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/MenuCommands.h"
 #include "draws/DrawFiles.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
@@ -41,11 +41,11 @@ void WriteStore(const GameRules& rules, const std::vector<StoreRun>& runs) {
   TizoTest::WriteFile(rules.CounterFileName, std::to_string(n));
 }
 
-void RunStatistic(Statistic which, const GameRules& rules) {
+void RunStatistic(ProgramState& state, Statistic which, const GameRules& rules) {
   if (which == Statistic::Span) {
-    RunSpanStatistic(rules);
+    RunSpanStatistic(state, rules);
   } else {
-    RunMutualGaps(rules);
+    RunMutualGaps(state, rules);
   }
 }
 
@@ -74,7 +74,7 @@ class DifferenceStatisticTest : public TizoTest {
   void RunAllPages(Statistic which, const GameRules& rules) {
     terminal.screensAtKeyReads.clear();
     terminal.Type(std::string(static_cast<size_t>(PageCount(rules)), ' '));
-    EXPECT_EQ(Run([&] { RunStatistic(which, rules); }), std::nullopt);
+    EXPECT_EQ(Run([&] { RunStatistic(state, which, rules); }), std::nullopt);
     EXPECT_EQ(terminal.KeysLeft(), 0u);
   }
 
@@ -206,7 +206,7 @@ TEST_F(DifferenceStatisticTest, ExtendedKeyAtAPromptAlsoPassesTheNextPage) {
   WriteStore(Game645, {{kSampleDraw645, 1}});
   terminal.PressExtended(kScanDown);
   terminal.Type("   ");
-  EXPECT_EQ(Run([] { RunSpanStatistic(Game645); }), std::nullopt);
+  EXPECT_EQ(Run([this] { RunSpanStatistic(state, Game645); }), std::nullopt);
   EXPECT_EQ(terminal.KeysLeft(), 0u);
   // The scan code answers page 2; the next page waited on is page 3.
   ASSERT_EQ(terminal.screensAtKeyReads.size(), 5u);
@@ -228,7 +228,7 @@ TEST_F(DifferenceStatisticTest, NoDrawsShowsTheCountLineAndOnePrompt) {
         WriteFile(DrawFileName(*rules, 1), DrawText({1, 2, 3, 4, 5, 6, 7}));
         terminal.screensAtKeyReads.clear();
         terminal.Type("x");
-        EXPECT_EQ(Run([&] { RunStatistic(which, *rules); }), std::nullopt);
+        EXPECT_EQ(Run([&] { RunStatistic(state, which, *rules); }), std::nullopt);
         ASSERT_EQ(terminal.screensAtKeyReads.size(), 1u);
         const ScreenBuffer& page = terminal.screensAtKeyReads[0];
         EXPECT_NE(RowText(page, 5).find("\x10 " + Title(which, *rules) + " \x11"), std::string::npos);

@@ -1,13 +1,11 @@
 #include "support/TizoTest.h"
 
-#include "app/ProgramState.h"
 #include "app/Tizo.h"
 #include "ui/Window.h"
 
 void TizoTest::SetUp() {
   DirectoryTest::SetUp();
   OpenConsole(terminal);
-  ResetProgramState();
   WindowStyle = kStandardWindowStyle;
 }
 
@@ -23,7 +21,7 @@ std::optional<int> TizoTest::Run(const std::function<void()>& body) {
 }
 
 int TizoTest::RunProgram() {
-  std::optional<int> code = Run([] { RunTizo(); });
+  std::optional<int> code = Run([this] { RunTizo(state); });
   return code.value_or(-1000);
 }
 

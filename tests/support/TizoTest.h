@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/ProgramState.h"
 #include "support/DirectoryTest.h"
-#include "ui/Console.h"
 #include "support/TestTerminal.h"
+#include "ui/Console.h"
 
 class TizoTest : public DirectoryTest {
  protected:
@@ -36,4 +37,5 @@ class TizoTest : public DirectoryTest {
 
  protected:
   TestTerminal terminal;
+  ProgramState state;
 };

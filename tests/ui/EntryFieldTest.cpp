@@ -1,4 +1,3 @@
-#include "app/ProgramState.h"
 #include "support/TizoTest.h"
 #include "ui/EntryField.h"
 #include "ui/Keys.h"
@@ -48,10 +47,11 @@ TEST_F(EntryFieldTest, KeysEditTheFieldAsTyped) {
     }
     terminal.Press(kKeyEnter);
     std::string result;
-    Run([&] { result = EntryField(20, 8, static_cast<uint8_t>(c.maximum), 32, c.masked); });
+    uint8_t lastKey = 0;
+    Run([&] { result = EntryField(20, 8, static_cast<uint8_t>(c.maximum), 32, c.masked, lastKey); });
     EXPECT_EQ(result, c.returned) << c.name;
     EXPECT_EQ(RowText(8, 20, 3), c.shown) << c.name;
-    EXPECT_EQ(LastKey, kKeyEnter) << c.name;
+    EXPECT_EQ(lastKey, kKeyEnter) << c.name;
   }
 }
 
@@ -61,7 +61,8 @@ TEST_F(EntryFieldTest, EscBlanksTheWholeWidthAndEntryGoesOn) {
   terminal.Press(kKeyEsc);
   terminal.Type("7\r");
   std::string result;
-  Run([&] { result = EntryField(20, 8, 2, 32, false); });
+  uint8_t lastKey = 0;
+  Run([&] { result = EntryField(20, 8, 2, 32, false, lastKey); });
   EXPECT_EQ(result, "7");
   EXPECT_EQ(RowText(8, 19, 1), "#");
   EXPECT_EQ(RowText(8, 20, 32), "7" + std::string(31, ' '));
@@ -72,14 +73,26 @@ TEST_F(EntryFieldTest, ANameFieldTakes31CharactersAndIgnoresThe32nd) {
   std::string name(32, 'n');
   terminal.Type(name + "\r");
   std::string result;
-  Run([&] { result = EntryField(28, 16, 31, 32, false); });
+  uint8_t lastKey = 0;
+  Run([&] { result = EntryField(28, 16, 31, 32, false, lastKey); });
   EXPECT_EQ(result, std::string(31, 'n'));
 }
 
 TEST_F(EntryFieldTest, EnterIsTheOnlyWayOut) {
   terminal.Type("ab");
   terminal.Press(kKeyEsc);
-  EXPECT_THROW(EntryField(20, 8, 2, 32, false), KeyScriptExhausted);
+  uint8_t lastKey = 0;
+  EXPECT_THROW(EntryField(20, 8, 2, 32, false, lastKey), KeyScriptExhausted);
+  EXPECT_EQ(lastKey, kKeyEsc);
+}
+
+TEST_F(EntryFieldTest, ABreakEndsTheProgramWithTheKeyBeforeItStored) {
+  terminal.Type("4");
+  terminal.PressExtended(kScanUp);
+  terminal.PressBreak();
+  uint8_t lastKey = 0;
+  EXPECT_EQ(Run([&] { EntryField(20, 8, 2, 32, false, lastKey); }), 255);
+  EXPECT_EQ(lastKey, kScanUp);
 }
 
 }  // namespace

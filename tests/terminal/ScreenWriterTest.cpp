@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/NcursesColours.h"
-#include "ui/NcursesDisplay.h"
+#include "terminal/Colours.h"
+#include "terminal/ScreenWriter.h"
 
 namespace {
 

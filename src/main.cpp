@@ -4,8 +4,8 @@
 #include "cli/CommandLine.h"
 #include "core/DataDirectory.h"
 #include "core/LockFile.h"
+#include "terminal/TtyTerminal.h"
 #include "ui/Console.h"
-#include "ui/NcursesTerminal.h"
 
 int main(int argc, char** argv) {
   const CommandLineOutcome outcome = RunCommandLine(argc, argv);
@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tizo: Tizo je vec otvoren nad ovim direktorijem podataka.\n");
     return 1;
   }
-  auto terminal = MakeNcursesTerminal();
+  auto terminal = MakeTtyTerminal();
   OpenConsole(*terminal);
-  RunTizo();
+  ProgramState state;
+  RunTizo(state);
 }

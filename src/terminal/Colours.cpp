@@ -1,4 +1,4 @@
-#include "ui/NcursesColours.h"
+#include "terminal/Colours.h"
 
 #include <string_view>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/NcursesSignals.h"
+#include "terminal/Signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "ui/NcursesTerminal.h"
+#include "terminal/TtyTerminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -14,11 +14,11 @@
 #include <string>
 #include <strings.h>
 
-#include "ui/NcursesCapabilities.h"
-#include "ui/NcursesChild.h"
-#include "ui/NcursesDisplay.h"
-#include "ui/NcursesKeys.h"
-#include "ui/NcursesSignals.h"
+#include "terminal/ChildProcess.h"
+#include "terminal/KeyReader.h"
+#include "terminal/ScreenWriter.h"
+#include "terminal/Signals.h"
+#include "terminal/Terminfo.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
-class NcursesTerminal final : public Terminal {
+class TtyTerminal final : public Terminal {
  public:
-  NcursesTerminal(int outFd, int inFd, bool utf8, const TerminalCapabilities& caps, const termios& shellModes)
+  TtyTerminal(int outFd, int inFd, bool utf8, const TerminalCapabilities& caps, const termios& shellModes)
       : outFd_(outFd),
         inFd_(inFd),
         caps_(caps),
@@ -59,7 +59,7 @@ class NcursesTerminal final : public Terminal {
     FollowWindowSize();
   }
 
-  ~NcursesTerminal() override {
+  ~TtyTerminal() override {
     if (!ended_) Leave();
     RestoreDefaultSignals();
   }
@@ -230,7 +230,7 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-std::unique_ptr<Terminal> MakeNcursesTerminal() {
+std::unique_ptr<Terminal> MakeTtyTerminal() {
   std::setlocale(LC_ALL, "");
   bool utf8 = LocaleIsUtf8();
 
@@ -249,5 +249,5 @@ std::unique_ptr<Terminal> MakeNcursesTerminal() {
 
   InstallSignalHandlers();
   PrepareCrashRestore(inFd, outFd, shellModes, caps.resetAttributes + caps.showCursor + caps.leaveScreen);
-  return std::make_unique<NcursesTerminal>(outFd, inFd, utf8, caps, shellModes);
+  return std::make_unique<TtyTerminal>(outFd, inFd, utf8, caps, shellModes);
 }

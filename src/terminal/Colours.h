@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/NcursesCapabilities.h"
+#include "terminal/Terminfo.h"
 #include "ui/Terminal.h"
 
 enum class ColourMode { None, Eight, Sixteen };

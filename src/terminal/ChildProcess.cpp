@@ -1,4 +1,4 @@
-#include "ui/NcursesChild.h"
+#include "terminal/ChildProcess.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "ui/NcursesSignals.h"
+#include "terminal/Signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/NcursesKeys.h"
+#include "terminal/KeyReader.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "ui/KeyDecoder.h"
-#include "ui/NcursesSignals.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/NcursesCapabilities.h"
+#include "terminal/Terminfo.h"
 
 #include <cstdlib>
 #include <cstring>

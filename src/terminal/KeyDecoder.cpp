@@ -1,4 +1,4 @@
-#include "ui/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 #include <string_view>
 

@@ -11,4 +11,4 @@
 // tty, a terminal type terminfo does not know, or one that cannot place the
 // cursor), says so in one line on standard error, writes nothing to the
 // terminal and ends the program with exit code 1.
-std::unique_ptr<Terminal> MakeNcursesTerminal();
+std::unique_ptr<Terminal> MakeTtyTerminal();

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/NcursesCapabilities.h"
-#include "ui/NcursesColours.h"
+#include "terminal/Colours.h"
+#include "terminal/Terminfo.h"
 #include "ui/Terminal.h"
 
 class ScreenWriter {

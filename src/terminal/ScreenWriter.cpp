@@ -1,4 +1,4 @@
-#include "ui/NcursesDisplay.h"
+#include "terminal/ScreenWriter.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a folder that its layer may
+not see, naming FILE:LINE. The build's include roots refuse the same edges
+between libraries; this check also keeps the order of the folders inside the
+screens library and catches an include written with "../".
+
+    tools/check_layers.py [SRC_DIR]      (default: the repository's src)
+"""
+
+import pathlib
+import re
+import sys
+
+# Folder -> the folders its files may include. A file directly in SRC_DIR
+# (main.cpp) wires everything together and may include any folder.
+ALLOWED = {
+    "core": {"core"},
+    "ui": {"ui", "core"},
+    "terminal": {"terminal", "ui", "core"},
+    "app": {"app", "ui", "core"},
+    "draws": {"draws", "app", "ui", "core"},
+    "stats": {"stats", "draws", "app", "ui", "core"},
+    "settings": {"settings", "app", "ui", "core"},
+    "help": {"help", "app", "ui", "core"},
+    "cli": {"cli", "core"},
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def IncludedFolder(source, written, quoted, src):
+    """The folder of src that an include names, or None for a system header."""
+    parts = pathlib.PurePosixPath(written).parts
+    if quoted and (len(parts) == 1 or parts[0] == ".."):
+        target = (source.parent / written).resolve()
+        try:
+            return target.relative_to(src.resolve()).parts[0]
+        except ValueError:
+            return "outside " + str(src)
+    if len(parts) > 1 and (parts[0] in ALLOWED or (quoted and (src / parts[0]).is_dir())):
+        return parts[0]
+    return None
+
+
+def Problems(src):
+    for source in sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp")):
+        relative = source.relative_to(src)
+        if len(relative.parts) == 1:
+            continue
+        folder = relative.parts[0]
+        if folder not in ALLOWED:
+            yield f"{source}:1: folder {folder} is in no layer of tools/check_layers.py"
+            continue
+        for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            included = IncludedFolder(source, match.group(2), match.group(1) == '"', src)
+            if included is not None and included not in ALLOWED[folder]:
+                yield f"{source}:{number}: {folder} may not include {match.group(2)}"
+
+
+def main():
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent / "src")
+    if not src.is_dir():
+        print(f"check_layers: no directory {src}", file=sys.stderr)
+        return 2
+    found = list(Problems(src))
+    for problem in found:
+        print(problem)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

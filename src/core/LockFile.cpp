@@ -44,6 +44,12 @@ int OpenLockFile(const char* name, LockMode mode, std::optional<Fault>& problem)
   return fd;
 }
 
+int64_t MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 }  // namespace
 
 LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
@@ -51,7 +57,9 @@ LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
   if (fd_ < 0) return;
   const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
   const timespec retry{0, kRetryNanoseconds};
-  for (int64_t waited = 0;; waited += kRetryNanoseconds / 1'000'000) {
+  const int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    const int64_t waited = MonotonicMilliseconds() - start;
     if (flock(fd_, operation) == 0) {
       held_ = true;
       return;

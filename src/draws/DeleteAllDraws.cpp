@@ -1,5 +1,6 @@
 #include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "app/StoreWait.h"
 #include "app/WriteFailure.h"
 #include "core/Store.h"
 #include "ui/Console.h"
@@ -23,6 +24,8 @@ bool AskConfirmation(ProgramState& state) {
 // replace. A counter that is not a valid count names no files to remove.
 void DeleteAllDraws(ProgramState& state, const GameRules& rules) {
   if (!AskConfirmation(state)) return;
-  const std::optional<Fault> fault = Store().EraseAll(rules);
+  Store store;
+  store.SetLockWaiter(ScreenLockWaiter(state));
+  const std::optional<Fault> fault = store.EraseAll(rules);
   ShowStoreFailure(state, rules, fault);
 }

@@ -6,6 +6,7 @@
 
 #include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "app/StoreWait.h"
 #include "app/WriteFailure.h"
 #include "core/Store.h"
 #include "draws/DrawFiles.h"
@@ -71,8 +72,9 @@ void SortNumbers(const GameRules& rules, int16_t* numbers) {
 // draws really stored, then the counter. No key is read while it is held.
 // A failed write leaves the counter as it was, so nothing names a draw
 // that is not stored; a refusal is returned as its text.
-std::optional<Fault> StoreDraw(const GameRules& rules, const Draw& draw, std::string& refusal) {
+std::optional<Fault> StoreDraw(ProgramState& state, const GameRules& rules, const Draw& draw, std::string& refusal) {
   Store store;
+  store.SetLockWaiter(ScreenLockWaiter(state));
   return store.Write([&](StoreWriter& writer) -> std::optional<Fault> {
     const CounterReading reading = store.ReadCounter(rules);
     refusal = RefusalText(rules, reading);
@@ -102,7 +104,7 @@ void EnterNewDraw(ProgramState& state, const GameRules& rules) {
   AskDrawNumbers(state, rules, numbers, 7);
   ShowInformation(20, 10, "Informacje", "Sortiranje brojeva...");
   SortNumbers(rules, numbers);
-  const std::optional<Fault> fault = StoreDraw(rules, DrawOf(rules, numbers), refusal);
+  const std::optional<Fault> fault = StoreDraw(state, rules, DrawOf(rules, numbers), refusal);
   if (!refusal.empty()) ShowRefusal(state, refusal);
   ShowStoreFailure(state, rules, fault);
 }

@@ -81,6 +81,14 @@ class TtyTerminal final : public Terminal {
     }
   }
 
+  int ReadKeyByteWithin(int milliseconds) override {
+    if (gBreakRequested != 0) return -1;
+    Show();
+    if (!keys_.HasKey() && !keys_.Await(milliseconds)) return HungUp();
+    if (gBreakRequested != 0) return -1;
+    return keys_.HasKey() ? keys_.TakeKey() : kNoKeyYet;
+  }
+
   void Wait(int milliseconds) override {
     const int64_t end = NowMilliseconds() + milliseconds;
     while (gBreakRequested == 0) {

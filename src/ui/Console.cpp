@@ -145,6 +145,15 @@ uint8_t ReadKey() {
   }
 }
 
+std::optional<uint8_t> ReadKeyWithin(int milliseconds) {
+  CheckBreak();
+  FlushScreen();
+  const int key = ConsoleTerminal().ReadKeyByteWithin(milliseconds);
+  CheckBreak();
+  if (key < 0) return std::nullopt;
+  return static_cast<uint8_t>(key);
+}
+
 void ToneOn(int hertz) { ConsoleTerminal().ToneOn(hertz); }
 
 void ToneOff() { ConsoleTerminal().ToneOff(); }

@@ -5,6 +5,7 @@
 // mirrors the screen and delivers keys.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ void WriteLineEnd();
 // Waits for one byte of the key stream; extended keys give 0 and then the
 // scan code. A pending break ends the program here.
 uint8_t ReadKey();
+// A key typed within `milliseconds`, or nullopt; a pending break ends the
+// program here too.
+std::optional<uint8_t> ReadKeyWithin(int milliseconds);
 
 void ToneOn(int hertz);
 void ToneOff();

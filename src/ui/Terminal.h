@@ -38,6 +38,8 @@ enum class ExitScreen {
   KeepMessage,  // start-up faults, wrong password, ^C: the text stays readable
 };
 
+constexpr int kNoKeyYet = -2;
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -48,6 +50,8 @@ class Terminal {
   // and then their scan code). Returns -1 when the wait was interrupted by a
   // break or termination request (see gBreakRequested).
   virtual int ReadKeyByte() = 0;
+  // The same, waiting at most `milliseconds`: kNoKeyYet when none came.
+  virtual int ReadKeyByteWithin(int milliseconds) = 0;
   virtual void Wait(int milliseconds) = 0;
   virtual void ToneOn(int hertz) = 0;
   virtual void ToneOff() = 0;

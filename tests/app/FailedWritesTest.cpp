@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -7,6 +13,7 @@
 #include "core/FileCheck.h"
 #include "settings/Settings.h"
 #include "support/TizoTest.h"
+#include "ui/Keys.h"
 
 // A write that fails is shown in a window and leaves the store as it was.
 namespace {
@@ -62,6 +69,38 @@ TEST_F(FailedWritesTest, TheWriteLockCannotBeTaken) {
   terminal.Type("1\r2\r3\r4\r5\r6\r ");
   Run([this] { EnterNewDraw(state, Game645); });
   EXPECT_EQ(FailureShown(terminal), "Greska pri upisu datoteke tizo.lck: na mjestu datoteke je direktorij");
+  EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
+  EXPECT_FALSE(FileExists("6col.1"));
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+}
+
+// While another writer holds the lock, a window says so after a moment,
+// and Esc leaves the wait without storing the draw.
+TEST_F(FailedWritesTest, AnotherWriterHoldsTheLock) {
+  WriteFreshInstallation();
+  const int held = open("tizo.lck", O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    flock(held, LOCK_EX);
+    pause();
+    _exit(0);
+  }
+  // Until the holder has it.
+  const int probe = open("tizo.lck", O_RDONLY);
+  while (flock(probe, LOCK_EX | LOCK_NB) == 0) {
+    flock(probe, LOCK_UN);
+    usleep(1000);
+  }
+  close(probe);
+  terminal.recordScreens = true;
+  terminal.Type("1\r2\r3\r4\r5\r6\r");
+  terminal.Press(kKeyEsc);
+  Run([this] { EnterNewDraw(state, Game645); });
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(held);
+  EXPECT_EQ(RowText(terminal.screensAtKeyReads.back(), 11, 21, 37), "Drugi program Tizo upisuje podatke...");
   EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
   EXPECT_FALSE(FileExists("6col.1"));
   EXPECT_EQ(terminal.KeysLeft(), 0u);

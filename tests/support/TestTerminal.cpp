@@ -36,6 +36,14 @@ int TestTerminal::ReadKeyByte() {
   return key;
 }
 
+int TestTerminal::ReadKeyByteWithin(int milliseconds) {
+  if (keys_.empty()) {
+    clock_ += milliseconds;
+    return kNoKeyYet;
+  }
+  return ReadKeyByte();
+}
+
 void TestTerminal::Wait(int milliseconds) {
   waits.push_back(milliseconds);
   clock_ += milliseconds;

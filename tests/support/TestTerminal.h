@@ -60,6 +60,8 @@ class TestTerminal : public Terminal {
 
   void Present(const ScreenBuffer& screen) override;
   int ReadKeyByte() override;
+  // With no key scripted, the virtual clock runs on and no key comes.
+  int ReadKeyByteWithin(int milliseconds) override;
   void Wait(int milliseconds) override;
   void ToneOn(int hertz) override;
   void ToneOff() override;

@@ -64,12 +64,12 @@ bool LoadCapabilities(int fd, TerminalCapabilities& caps, std::string& problem) 
   const std::string named = "TERM=" + std::string(type != nullptr ? type : "");
   int status = 0;
   if (setupterm(nullptr, fd, &status) != OK) {
-    problem = "nepoznata vrsta terminala (" + named + ").";
+    problem = "nepoznata vrsta terminala (" + named + "). / unknown terminal type (" + named + ").";
     return false;
   }
   caps.cursorAddress = String("cup");
   if (caps.cursorAddress.empty() || Flag("hc")) {
-    problem = "terminal ne moze postavljati kursor (" + named + ").";
+    problem = "terminal ne moze postavljati kursor (" + named + "). / the terminal cannot place the cursor (" + named + ").";
     return false;
   }
   caps.clear = String("clear");

@@ -22,7 +22,11 @@
 
 namespace {
 
-const char kTooSmallNotice[] = "Prozor je premalen: potrebno je najmanje 80 x 25.";
+// "Prozor je premalen (60 x 20): potrebno je najmanje 80 x 25."
+std::string TooSmallNotice(int columns, int rows) {
+  return "Prozor je premalen (" + std::to_string(columns) + " x " + std::to_string(rows) +
+         "): potrebno je najmanje " + std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + ".";
+}
 
 // The program's modes: keys one at a time and unechoed; Ctrl-C still raises
 // SIGINT, Ctrl-S and Ctrl-Q are keys, not flow control, and Enter is 13.
@@ -157,7 +161,7 @@ class TtyTerminal final : public Terminal {
     const bool resized = HandleEvents();
     std::string out;
     if (TooSmall()) {
-      if (!noticeShown_ || resized) writer_.Notice(kTooSmallNotice, rows_, columns_, out);
+      if (!noticeShown_ || resized) writer_.Notice(TooSmallNotice(columns_, rows_), rows_, columns_, out);
       noticeShown_ = true;
       keys_.DropKeys();
     } else {
@@ -246,12 +250,12 @@ std::unique_ptr<Terminal> MakeTtyTerminal() {
   int outFd = STDOUT_FILENO;
   if (!isatty(inFd)) inFd = open("/dev/tty", O_RDONLY | O_CLOEXEC);
   if (inFd >= 0 && !isatty(outFd)) outFd = open("/dev/tty", O_WRONLY | O_CLOEXEC);
-  if (inFd < 0 || outFd < 0) NoTerminal("potreban je terminal.");
+  if (inFd < 0 || outFd < 0) NoTerminal("potreban je terminal. / a terminal is needed.");
 
   TerminalCapabilities caps;
   std::string problem;
   if (!LoadCapabilities(outFd, caps, problem)) NoTerminal(problem);
-  if (!OpenWakePipe()) NoTerminal("signali se ne mogu pripremiti.");
+  if (!OpenWakePipe()) NoTerminal("signali se ne mogu pripremiti. / the signals cannot be set up.");
   termios shellModes{};
   tcgetattr(inFd, &shellModes);
 

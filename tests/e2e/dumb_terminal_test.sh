@@ -14,7 +14,7 @@ keys Enter
 [[ $(exit_status) == 1 ]] || fail "TERM=dumb did not end with 1"
 poll grep -q '\$ $' "$log" || fail "the shell's prompt did not come back"
 
-[[ $(cat "$E2E_DIR/err") == "tizo: terminal ne moze postavljati kursor (TERM=dumb)." ]] ||
+[[ $(cat "$E2E_DIR/err") == "tizo: terminal ne moze postavljati kursor (TERM=dumb). / the terminal cannot place the cursor (TERM=dumb)." ]] ||
   fail "said '$(cat "$E2E_DIR/err")'"
 [[ $(wc -l <"$E2E_DIR/err") == 1 ]] || fail "more than one line on standard error"
 [[ $(cat -v "$log") == $'^M\n$ ' ]] || fail "written to the terminal: $(cat -v "$log")"

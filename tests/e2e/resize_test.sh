@@ -3,7 +3,7 @@
 # is large enough again the screen is back as it was, nothing lost.
 source "$(dirname "$0")/lib.sh" "$@"
 
-notice="Prozor je premalen: potrebno je najmanje 80 x 25."
+notice="Prozor je premalen (79 x 25): potrebno je najmanje 80 x 25."
 
 e2e_start
 tmux_ resize-window -t e2e -x 79 -y 25
@@ -13,7 +13,7 @@ no_text "Pomoc" || fail "the screen is still shown at 79 x 25"
 # Keys typed meanwhile are not acted on unseen.
 keys Down
 tmux_ resize-window -t e2e -x 30 -y 10
-wait_for_text "Prozor je premalen:" || fail "no notice at 30 x 10"
+wait_for_text "Prozor je premalen (30 x 10)" || fail "no notice at 30 x 10"
 
 tmux_ resize-window -t e2e -x 80 -y 25
 wait_for_row 1 "Pomoc" || fail "the screen did not come back at 80 x 25"

@@ -8,7 +8,8 @@ before=$(cd "$E2E_DIR" && cat tizo.ini max6.col max7.col | od -c)
 TERM=xterm "$E2E_BIN" --data "$E2E_DIR" </dev/null >"$E2E_DIR.out" 2>"$E2E_DIR.err"
 code=$?
 [[ $code == 1 ]] || fail "the second program ended with $code, not 1"
-[[ $(wc -l <"$E2E_DIR.err") == 1 ]] || fail "not one line on standard error: $(cat "$E2E_DIR.err")"
+[[ $(cat "$E2E_DIR.err") == "tizo: Tizo je vec otvoren nad ovim direktorijem podataka. / Tizo is already open on this data directory." ]] ||
+  fail "not the one line in both languages on standard error: $(cat "$E2E_DIR.err")"
 [[ ! -s "$E2E_DIR.out" ]] || fail "the second program wrote to standard output"
 rm -f "$E2E_DIR.out" "$E2E_DIR.err"
 [[ $(cd "$E2E_DIR" && cat tizo.ini max6.col max7.col | od -c) == "$before" ]] || fail "the files changed"

@@ -144,8 +144,8 @@ done
 
 # No usable terminal type: one line, exit 1, the terminal untouched.
 refusals=(
-  "unset|tizo: nepoznata vrsta terminala (TERM=)."
-  "nosuchterminal|tizo: nepoznata vrsta terminala (TERM=nosuchterminal)."
+  "unset|tizo: nepoznata vrsta terminala (TERM=). / unknown terminal type (TERM=)."
+  "nosuchterminal|tizo: nepoznata vrsta terminala (TERM=nosuchterminal). / unknown terminal type (TERM=nosuchterminal)."
 )
 for entry in "${refusals[@]}"; do
   term=${entry%%|*} message=${entry#*|}
@@ -164,7 +164,7 @@ done
   setsid -w "$E2E_BIN" </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err")
 code=$?
 [[ $code == 1 ]] || fail "without a terminal: exit $code, expected 1"
-[[ $(cat "$E2E_DIR/err") == "tizo: potreban je terminal." && ! -s $E2E_DIR/out ]] ||
+[[ $(cat "$E2E_DIR/err") == "tizo: potreban je terminal. / a terminal is needed." && ! -s $E2E_DIR/out ]] ||
   fail "without a terminal: said '$(cat "$E2E_DIR/err")'"
 echo "ok no terminal: $(cat "$E2E_DIR/err")"
 
@@ -172,7 +172,7 @@ echo "ok no terminal: $(cat "$E2E_DIR/err")"
 # thrown away (Esc too), and Ctrl-C still ends the program.
 pane 79 24 TERM=xterm-256color LC_ALL=C.UTF-8
 run_between_stty
-wait_for_text 'Prozor je premalen: potrebno je najmanje 80 x 25.' || fail "79 x 24: no notice"
+wait_for_text 'Prozor je premalen (79 x 24): potrebno je najmanje 80 x 25.' || fail "79 x 24: no notice"
 keys Escape
 sleep 0.3
 [[ ! -s $E2E_DIR/exit ]] || fail "79 x 24: Esc acted while the screen could not be seen"

@@ -4,7 +4,7 @@
 # Ctrl-C still ends the program there.
 source "$(dirname "$0")/lib.sh" "$@"
 
-notice="Prozor je premalen: potrebno je najmanje 80 x 25."
+notice="Prozor je premalen (60 x 20): potrebno je najmanje 80 x 25."
 
 e2e_start
 before=$(screen_colours)
@@ -29,7 +29,7 @@ keys Down
 wait_for_colours 3 4 34/42 || fail "the keys do not work once the screen is back"
 
 tmux_ resize-window -t e2e -x 79 -y 25
-wait_for_text "$notice" || fail "no notice at 79 x 25"
+wait_for_text "Prozor je premalen (79 x 25)" || fail "no notice at 79 x 25"
 keys C-c
 [[ $(exit_status) == 255 ]] || fail "Ctrl-C while small did not end with 255"
 pass

@@ -9,11 +9,11 @@
 
 namespace {
 
-std::vector<uint8_t> DecodeAll(std::string_view raw, bool utf8, bool byteByByte) {
+std::vector<uint8_t> DecodeAll(std::string_view raw, KeyEncoding encoding, bool byteByByte) {
   std::vector<uint8_t> keys;
   std::string pending;
   auto drain = [&](bool complete) {
-    DecodeResult result = DecodeKeys(pending, complete, utf8);
+    DecodeResult result = DecodeKeys(pending, complete, encoding);
     FuzzCheck(result.consumed <= pending.size(), "consumes no more than it has");
     pending.erase(0, result.consumed);
     keys.insert(keys.end(), result.keys.begin(), result.keys.end());
@@ -36,12 +36,12 @@ std::vector<uint8_t> DecodeAll(std::string_view raw, bool utf8, bool byteByByte)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  bool utf8 = (data[0] & 1) != 0;
+  const KeyEncoding encoding = static_cast<KeyEncoding>(data[0] % 5);
   std::string_view raw(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::vector<uint8_t> whole = DecodeAll(raw, utf8, false);
+  std::vector<uint8_t> whole = DecodeAll(raw, encoding, false);
   // Past 64 bytes a sequence that never ends is garbage, dropped where the
   // decoder's bound cuts it, and that place depends on how it arrived.
-  if (raw.size() <= 64) FuzzCheck(whole == DecodeAll(raw, utf8, true), "byte by byte gives the same keys");
+  if (raw.size() <= 64) FuzzCheck(whole == DecodeAll(raw, encoding, true), "byte by byte gives the same keys");
   for (size_t i = 0; i < whole.size(); ++i) {
     if (whole[i] == 0) {
       FuzzCheck(i + 1 < whole.size() && whole[i + 1] != 0, "a 0 is followed by a scan code");

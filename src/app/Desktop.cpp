@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ui/Console.h"
+#include "ui/Cp437.h"
 #include "ui/System.h"
 
 const char kMenuBar[] =
@@ -37,7 +38,7 @@ std::string DiskLineText(std::string_view directory, int64_t freeBytes) {
   const std::string_view head = "Disk/direktorij: ";
   const std::string_view middle = "Slobodnost: ";
   const std::string_view tail = " bytes";
-  std::string shownDirectory(directory);
+  std::string shownDirectory = Utf8ToCp437(directory);
   if (shownDirectory.size() + number.size() > kDirectoryAndNumberRoom) {
     const size_t keep = kDirectoryAndNumberRoom - number.size() - 3;
     shownDirectory = "..." + shownDirectory.substr(shownDirectory.size() - keep);

@@ -1,5 +1,8 @@
 #include "terminal/KeyDecoder.h"
 
+#include <strings.h>
+
+#include <initializer_list>
 #include <string_view>
 
 #include "ui/Cp437.h"
@@ -71,14 +74,47 @@ uint8_t TildeKey(int n) {
   }
 }
 
+// ISO-8859-2 from 0xA0 on.
+constexpr char16_t kLatin2[96] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+// Where ISO-8859-15 differs from ISO-8859-1.
+constexpr struct {
+  uint8_t byte;
+  char16_t unicode;
+} kLatin9[] = {{0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
+               {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}};
+
+char32_t SingleByteCharacter(uint8_t byte, KeyEncoding encoding) {
+  if (encoding == KeyEncoding::Latin2 && byte >= 0xA0) return kLatin2[byte - 0xA0];
+  if (encoding == KeyEncoding::Latin9) {
+    for (const auto& differs : kLatin9) {
+      if (differs.byte == byte) return differs.unicode;
+    }
+  }
+  return byte;
+}
+
 // Length of the character at the start of s and its code point; 0 when a
 // UTF-8 character is cut off and more may follow. A malformed character comes
 // back with its length and the code point U+FFFF, which no byte shows.
-size_t DecodeCharacter(std::string_view s, bool complete, bool utf8, char32_t& cp) {
+size_t DecodeCharacter(std::string_view s, bool complete, KeyEncoding encoding, char32_t& cp) {
   uint8_t lead = Byte(s, 0);
   cp = 0xFFFF;
-  if (!utf8) {
-    cp = lead;
+  if (encoding != KeyEncoding::Utf8 && encoding != KeyEncoding::Unnamed) {
+    cp = SingleByteCharacter(lead, encoding);
     return 1;
   }
   size_t length;
@@ -207,10 +243,10 @@ size_t DecodeSs3(std::string_view s, size_t start, bool complete, std::vector<ui
   return i + 1;
 }
 
-size_t DecodeOne(std::string_view s, bool complete, bool utf8, std::vector<uint8_t>& out);
+size_t DecodeOne(std::string_view s, bool complete, KeyEncoding encoding, std::vector<uint8_t>& out);
 
 // Everything that starts with ESC: the Esc key, Alt and a key, or a sequence.
-size_t DecodeEscape(std::string_view s, bool complete, bool utf8, std::vector<uint8_t>& out) {
+size_t DecodeEscape(std::string_view s, bool complete, KeyEncoding encoding, std::vector<uint8_t>& out) {
   if (s.size() == 1) {
     if (!complete) return 0;
     out.push_back(kEsc);
@@ -232,7 +268,7 @@ size_t DecodeEscape(std::string_view s, bool complete, bool utf8, std::vector<ui
     // ESC means the Esc key was pressed twice.
     if (s.size() == 2 && !complete) return 0;
     if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
-      size_t used = DecodeEscape(s.substr(1), complete, utf8, out);
+      size_t used = DecodeEscape(s.substr(1), complete, encoding, out);
       return used == 0 ? 0 : used + 1;
     }
     out.push_back(kEsc);
@@ -241,7 +277,7 @@ size_t DecodeEscape(std::string_view s, bool complete, bool utf8, std::vector<ui
   if (next >= 0x80) {
     // Alt and a non-ASCII character: nothing the PC has.
     std::vector<uint8_t> dropped;
-    size_t used = DecodeOne(s.substr(1), complete, utf8, dropped);
+    size_t used = DecodeOne(s.substr(1), complete, encoding, dropped);
     return used == 0 ? 0 : used + 1;
   }
   if (uint8_t scanCode = AltScanCode(next)) Extended(out, scanCode);
@@ -250,11 +286,11 @@ size_t DecodeEscape(std::string_view s, bool complete, bool utf8, std::vector<ui
   return 2;
 }
 
-size_t DecodeOne(std::string_view s, bool complete, bool utf8, std::vector<uint8_t>& out) {
+size_t DecodeOne(std::string_view s, bool complete, KeyEncoding encoding, std::vector<uint8_t>& out) {
   uint8_t b = Byte(s, 0);
-  if (b == kEsc) return DecodeEscape(s, complete, utf8, out);
-  if (!utf8 && b == 0x9B) return DecodeCsi(s, 1, complete, out);
-  if (!utf8 && b == 0x8F) return DecodeSs3(s, 1, complete, out);
+  if (b == kEsc) return DecodeEscape(s, complete, encoding, out);
+  if (encoding != KeyEncoding::Utf8 && b == 0x9B) return DecodeCsi(s, 1, complete, out);
+  if (encoding != KeyEncoding::Utf8 && b == 0x8F) return DecodeSs3(s, 1, complete, out);
   switch (b) {
     case 0: return 1;  // Ctrl+Space: a 0 here would start an extended key
     case 10: case 13: out.push_back(13); return 1;
@@ -266,17 +302,31 @@ size_t DecodeOne(std::string_view s, bool complete, bool utf8, std::vector<uint8
     return 1;
   }
   char32_t cp;
-  size_t used = DecodeCharacter(s, complete, utf8, cp);
+  size_t used = DecodeCharacter(s, complete, encoding, cp);
   if (used != 0) DeliverCharacter(cp, out);
   return used;
 }
 
 }  // namespace
 
-DecodeResult DecodeKeys(std::string_view raw, bool inputComplete, bool utf8) {
+KeyEncoding EncodingOfCodeset(std::string_view codeset) {
+  auto is = [&](std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+      if (codeset.size() == name.size() && strncasecmp(codeset.data(), name.data(), name.size()) == 0) return true;
+    }
+    return false;
+  };
+  if (is({"UTF-8", "UTF8"})) return KeyEncoding::Utf8;
+  if (is({"ISO-8859-2", "ISO8859-2", "ISO_8859-2", "LATIN2"})) return KeyEncoding::Latin2;
+  if (is({"ISO-8859-15", "ISO8859-15", "ISO_8859-15", "LATIN-9", "LATIN9"})) return KeyEncoding::Latin9;
+  if (is({"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1"})) return KeyEncoding::Latin1;
+  return KeyEncoding::Unnamed;
+}
+
+DecodeResult DecodeKeys(std::string_view raw, bool inputComplete, KeyEncoding encoding) {
   DecodeResult result;
   while (result.consumed < raw.size()) {
-    size_t used = DecodeOne(raw.substr(result.consumed), inputComplete, utf8, result.keys);
+    size_t used = DecodeOne(raw.substr(result.consumed), inputComplete, encoding, result.keys);
     if (used == 0) break;
     result.consumed += used;
   }

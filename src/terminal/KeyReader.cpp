@@ -53,7 +53,7 @@ bool KeyReader::Await(int timeoutMilliseconds) {
 }
 
 void KeyReader::Decode(bool complete) {
-  DecodeResult result = DecodeKeys(waiting_, complete, utf8_);
+  DecodeResult result = DecodeKeys(waiting_, complete, encoding_);
   waiting_.erase(0, result.consumed);
   keys_.insert(keys_.end(), result.keys.begin(), result.keys.end());
 }

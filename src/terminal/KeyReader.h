@@ -6,9 +6,11 @@
 #include <deque>
 #include <string>
 
+#include "terminal/KeyDecoder.h"
+
 class KeyReader {
  public:
-  KeyReader(int fd, bool utf8) : fd_(fd), utf8_(utf8) {}
+  KeyReader(int fd, KeyEncoding encoding) : fd_(fd), encoding_(encoding) {}
 
   bool HasKey() const { return !keys_.empty(); }
   uint8_t TakeKey();
@@ -25,7 +27,7 @@ class KeyReader {
   void Decode(bool complete);
 
   int fd_;
-  bool utf8_;
+  KeyEncoding encoding_;
   std::string waiting_;  // input bytes not yet decoded
   std::deque<uint8_t> keys_;
 };

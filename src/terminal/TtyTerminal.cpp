@@ -51,14 +51,14 @@ void WriteAll(int fd, const std::string& text) {
 
 class TtyTerminal final : public Terminal {
  public:
-  TtyTerminal(int outFd, int inFd, bool utf8, const TerminalCapabilities& caps, const termios& shellModes)
+  TtyTerminal(int outFd, int inFd, KeyEncoding encoding, const TerminalCapabilities& caps, const termios& shellModes)
       : outFd_(outFd),
         inFd_(inFd),
         caps_(caps),
         shellModes_(shellModes),
         programModes_(ProgramModes(shellModes)),
-        writer_(caps_, utf8),
-        keys_(inFd, utf8) {
+        writer_(caps_, encoding == KeyEncoding::Utf8),
+        keys_(inFd, encoding) {
     Take();
     FollowWindowSize();
   }
@@ -235,16 +235,16 @@ class TtyTerminal final : public Terminal {
   std::exit(1);
 }
 
-bool LocaleIsUtf8() {
+KeyEncoding LocaleEncoding() {
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+  return EncodingOfCodeset(codeset != nullptr ? codeset : "");
 }
 
 }  // namespace
 
 std::unique_ptr<Terminal> MakeTtyTerminal() {
   std::setlocale(LC_ALL, "");
-  bool utf8 = LocaleIsUtf8();
+  const KeyEncoding encoding = LocaleEncoding();
 
   int inFd = STDIN_FILENO;
   int outFd = STDOUT_FILENO;
@@ -261,5 +261,5 @@ std::unique_ptr<Terminal> MakeTtyTerminal() {
 
   InstallSignalHandlers();
   PrepareCrashRestore(inFd, outFd, shellModes, caps.resetAttributes + caps.showCursor + caps.leaveScreen);
-  return std::make_unique<TtyTerminal>(outFd, inFd, utf8, caps, shellModes);
+  return std::make_unique<TtyTerminal>(outFd, inFd, encoding, caps, shellModes);
 }

@@ -112,3 +112,26 @@ int TypedCharacterToCp437(char32_t ch) {
 }
 
 char AsciiLookAlike(uint8_t ch) { return kLookAlikes[ch]; }
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    char32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    bool valid = lead < 0x80 || (length > 1 && lead <= 0xF4 && i + length <= text.size());
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (!valid) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    const int ch = TypedCharacterToCp437(cp);
+    out.push_back(ch >= 0x20 && ch != 0x7F ? static_cast<char>(ch) : '?');
+    i += length;
+  }
+  return out;
+}

@@ -2,6 +2,8 @@
 // Code page 437, the PC's character set, against Unicode.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The glyph the PC shows for a character byte, the control range included
 // (1 is a smiling face, 16 a right-pointing triangle). 0 is U+0000 and 255 is
@@ -19,6 +21,11 @@ int UnicodeToCp437(char32_t ch);
 // own texts write in their place (c for both c with caron and c with acute,
 // s, z, d; capitals alike). -1 when the character cannot be typed.
 int TypedCharacterToCp437(char32_t ch);
+
+// Text from the system (a directory's name) in code page 437: each UTF-8
+// character as it is typed (the Croatian letters as their plain letters),
+// '?' for one the code page lacks; a byte that is not UTF-8 stays itself.
+std::string Utf8ToCp437(std::string_view text);
 
 // A printable ASCII stand-in for a terminal that cannot show Unicode: lines
 // become + - | (= for double horizontal lines), blocks #, the triangles > <,

@@ -231,6 +231,22 @@ TEST(DiskLineTest, APathTooLongForTheRowKeepsItsEndAndTheLineEndsAtColumn80) {
   }
 }
 
+// A name in UTF-8 shows as its letters: the Croatian ones plain, a letter
+// the code page has as itself, one it lacks as '?'; stray bytes as they are.
+TEST(DiskLineTest, AUtf8NameShowsAsItsLetters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"~/Čačić/Đurđevac", "~/Cacic/Durdevac"},
+      {"~/Müller", "~/M\x81ller"},
+      {"~/日本", "~/??"},
+      {"~/\xff\xc4", "~/\xff\xc4"},
+  };
+  for (const auto& [directory, shown] : cases) {
+    const std::string line = DiskLineText(directory, 1);
+    EXPECT_EQ(line.substr(17, shown.size()), shown) << directory;
+    EXPECT_EQ(line.size(), 80u) << directory;
+  }
+}
+
 TEST(DiskLineTest, TheHomeDirectoryIsShownAsTilde) {
   const struct {
     const char* directory;

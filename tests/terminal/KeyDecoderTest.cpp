@@ -22,18 +22,18 @@ struct Case {
   bool complete;                    // the last piece is all there is
   Keys keys;
   size_t leftover = 0;              // bytes still waiting at the end
-  bool utf8 = true;
+  KeyEncoding encoding = KeyEncoding::Utf8;
 };
 
 // Feeds the pieces the way the terminal reads them: what a piece leaves
 // undecided waits for the next one. Only the last piece may be complete.
-std::pair<Keys, size_t> Feed(const std::vector<std::string>& pieces, bool complete, bool utf8) {
+std::pair<Keys, size_t> Feed(const std::vector<std::string>& pieces, bool complete, KeyEncoding encoding) {
   std::string waiting;
   Keys keys;
   for (size_t i = 0; i < pieces.size(); ++i) {
     waiting += pieces[i];
     bool last = i + 1 == pieces.size();
-    DecodeResult result = DecodeKeys(waiting, last && complete, utf8);
+    DecodeResult result = DecodeKeys(waiting, last && complete, encoding);
     keys.insert(keys.end(), result.keys.begin(), result.keys.end());
     waiting.erase(0, result.consumed);
   }
@@ -115,13 +115,24 @@ TEST(KeyDecoder, DeliversPcKeyBytes) {
       {"UTF-8 cut off, given up", {"a\xe2\x96"}, true, {'a'}},
       {"malformed UTF-8", {"\x80\xc3" "a\xff"}, false, {'a'}},
       {"overlong UTF-8", {"\xc0\xa0\xe0\x80\xa0"}, false, {}},
-      {"Latin-1 a with diaeresis", {"\xe4"}, false, {132}, 0, false},
-      {"Latin-1 C1 byte dropped", {"\x85x"}, false, {'x'}, 0, false},
-      {"8-bit CSI", {"\x9b" "A"}, false, Ext(72), 0, false},
+      {"Latin-1 a with diaeresis", {"\xe4"}, false, {132}, 0, KeyEncoding::Latin1},
+      {"Latin-1 C1 byte dropped", {"\x85x"}, false, {'x'}, 0, KeyEncoding::Latin1},
+      {"8-bit CSI", {"\x9b" "A"}, false, Ext(72), 0, KeyEncoding::Latin1},
+      // The Croatian letters in the Croatian 8-bit set, and in Latin-9.
+      {"Latin-2 Cacic", {"\xc8" "a" "\xe8" "i" "\xe6"}, false, {'C', 'a', 'c', 'i', 'c'}, 0, KeyEncoding::Latin2},
+      {"Latin-2 s z d with their capitals", {"\xb9\xa9\xbe\xae\xf0\xd0"}, false, {'s', 'S', 'z', 'Z', 'd', 'D'}, 0,
+       KeyEncoding::Latin2},
+      {"Latin-2 a with diaeresis", {"\xe4"}, false, {132}, 0, KeyEncoding::Latin2},
+      {"Latin-9 s and z with caron", {"\xa6\xa8\xb4\xb8"}, false, {'S', 's', 'Z', 'z'}, 0, KeyEncoding::Latin9},
+      // A locale without a character set: UTF-8 as it comes, other high bytes refused.
+      {"no character set: UTF-8 Cacic", {"\xc4\x8c" "a\xc4\x8di\xc4\x87"}, false, {'C', 'a', 'c', 'i', 'c'}, 0,
+       KeyEncoding::Unnamed},
+      {"no character set: a lone high byte refused", {"\xe8x"}, true, {'x'}, 0, KeyEncoding::Unnamed},
+      {"no character set: 8-bit CSI", {"\x9b" "A"}, false, Ext(72), 0, KeyEncoding::Unnamed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto [keys, leftover] = Feed(c.pieces, c.complete, c.utf8);
+    auto [keys, leftover] = Feed(c.pieces, c.complete, c.encoding);
     EXPECT_EQ(keys, c.keys);
     EXPECT_EQ(leftover, c.leftover);
 
@@ -130,10 +141,20 @@ TEST(KeyDecoder, DeliversPcKeyBytes) {
     for (const std::string& piece : c.pieces) {
       for (char b : piece) bytes.emplace_back(1, b);
     }
-    auto [keysByByte, leftoverByByte] = Feed(bytes, c.complete, c.utf8);
+    auto [keysByByte, leftoverByByte] = Feed(bytes, c.complete, c.encoding);
     EXPECT_EQ(keysByByte, c.keys) << "fed one byte at a time";
     EXPECT_EQ(leftoverByByte, c.leftover) << "fed one byte at a time";
   }
+}
+
+TEST(KeyDecoder, TheLocalesCharacterSetNamesTheEncoding) {
+  const std::pair<const char*, KeyEncoding> cases[] = {
+      {"UTF-8", KeyEncoding::Utf8},           {"utf8", KeyEncoding::Utf8},
+      {"ISO-8859-2", KeyEncoding::Latin2},    {"ISO-8859-1", KeyEncoding::Latin1},
+      {"ISO-8859-15", KeyEncoding::Latin9},   {"ANSI_X3.4-1968", KeyEncoding::Unnamed},
+      {"", KeyEncoding::Unnamed},
+  };
+  for (const auto& [codeset, encoding] : cases) EXPECT_EQ(EncodingOfCodeset(codeset), encoding) << codeset;
 }
 
 }  // namespace

@@ -6,17 +6,44 @@ include(GNUInstallDirs)
 # The man page carries the one version number of the project.
 configure_file(${CMAKE_SOURCE_DIR}/doc/tizo.1.in ${CMAKE_BINARY_DIR}/doc/tizo.1 @ONLY)
 
+# Before anything is put there: the directories this install is about to
+# create, so that `make uninstall` takes them away again once empty. A
+# package's staging install (inside the build tree) is not recorded.
+set(TIZO_INSTALL_DIRECTORIES ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1
+    ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions ${CMAKE_INSTALL_DOCDIR}/doc)
+install(CODE "
+  set(created)
+  foreach(relative ${TIZO_INSTALL_DIRECTORIES})
+    set(directory \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${relative}\")
+    while(NOT IS_DIRECTORY \"\${directory}\")
+      list(APPEND created \"\${directory}\")
+      get_filename_component(directory \"\${directory}\" DIRECTORY)
+    endwhile()
+  endforeach()
+  string(FIND \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"${CMAKE_BINARY_DIR}/\" staging)
+  if(staging EQUAL -1)
+    list(REMOVE_DUPLICATES created)
+    file(WRITE \"${CMAKE_BINARY_DIR}/install_directories.txt\" \"\")
+    foreach(directory \${created})
+      file(APPEND \"${CMAKE_BINARY_DIR}/install_directories.txt\" \"\${directory}\\n\")
+    endforeach()
+  endif()
+" COMPONENT tizo)
+
 install(TARGETS tizo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tizo)
 install(FILES ${CMAKE_BINARY_DIR}/doc/tizo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tizo)
 install(FILES ${CMAKE_SOURCE_DIR}/completion/tizo.bash
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
         RENAME tizo COMPONENT tizo)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tizo)
+# The pictures the README shows, where its links find them.
+install(FILES ${CMAKE_SOURCE_DIR}/doc/screenshot.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc COMPONENT tizo)
 
 # `cmake --build BUILD --target uninstall` removes exactly the files that the
 # last install listed in BUILD/install_manifest.txt.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DDIRECTORIES=${CMAKE_BINARY_DIR}/install_directories.txt
           -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
   COMMENT "Removing the installed files of Tizo")
 

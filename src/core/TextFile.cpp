@@ -279,12 +279,27 @@ bool EraseFile(std::string_view name) {
 
 bool WriteFileUnsynced(std::string_view name, std::string_view content) {
   const std::string target = FileNameForWriting(name);
+  // Created exclusively, never through a link: the usual case costs an
+  // open, a write and a close.
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    bool written = WriteAll(fd, content) || Failed();
+    written = (close(fd) == 0 || Failed()) && written;
+    // The file is ours alone: a torn one goes again.
+    if (!written) {
+      unlink(target.c_str());
+      return false;
+    }
+    NoteFileCreated(target);
+    return true;
+  }
+  if (errno != EEXIST) return Failed();
+  // A leftover regular file in the name's place is replaced by a rename,
+  // anything else refused.
   if (!IsRegularOrAbsent(target)) return Failed();
-  // Created exclusively, never through a link: a leftover regular file in
-  // the name's place is replaced by the rename, anything else refused.
   const std::string temporary = "." + target + ".new";
-  unlinkat(AT_FDCWD, temporary.c_str(), 0);
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  unlink(temporary.c_str());
+  fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Failed();
   bool written = WriteAll(fd, content) || Failed();
   written = (close(fd) == 0 || Failed()) && written;

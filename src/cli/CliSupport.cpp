@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/Printable.h"
+
 const GameRules* GameFromName(const std::string& name) {
   if (name == "6/45" || name == "645") return &Game645;
   if (name == "7/39" || name == "739") return &Game739;
@@ -15,7 +17,7 @@ const GameRules* GameFromName(const std::string& name) {
 
 void PrintFault(const std::string& where, const std::string& reason) { PrintFault(where + ": " + reason); }
 
-void PrintFault(const std::string& reason) { std::cerr << "tizo: " << reason << '\n'; }
+void PrintFault(const std::string& reason) { std::cerr << "tizo: " << Printable(reason) << '\n'; }
 
 bool LocaleIsUtf8() {
   static const bool utf8 = [] {

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "core/DataDirectory.h"
 #include "core/HistoryImport.h"
+#include "core/Printable.h"
 #include "core/Version.h"
 
 namespace {
@@ -175,7 +176,7 @@ int RunSubcommand(const Parser& parser, const Arguments& a, const std::string& s
 }
 
 int UsageFailure(const std::string& message) {
-  std::cerr << "tizo: " << message << "\nTry 'tizo --help'.\n";
+  std::cerr << "tizo: " << Printable(message) << "\nTry 'tizo --help'.\n";
   return kExitUsage;
 }
 

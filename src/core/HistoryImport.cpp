@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Counting.h"
+#include "core/Printable.h"
 
 namespace {
 
@@ -232,16 +233,13 @@ int ReadDate(std::string_view field) {
 }
 
 // Text from the file as a message shows it: cut short on a character
-// boundary, with control characters as '?'.
+// boundary, with control characters and bad bytes as escapes.
 std::string Shown(std::string_view text, size_t most = kMostShownField) {
-  std::string shown;
-  for (char c : text.substr(0, most)) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
-  if (text.size() > most) {
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
-    shown += "...";
-  }
-  return shown;
+  if (text.size() <= most) return Printable(text);
+  // Not inside a character: the first byte left out is no continuation byte.
+  size_t end = most;
+  for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++k) --end;
+  return Printable(text.substr(0, end)) + "...";
 }
 
 std::string ShownField(std::string_view field) { return '"' + Shown(field) + '"'; }

@@ -34,7 +34,7 @@ struct Case {
 
 void Check(const Case& c) {
   const ParsedHistory history = ParseHistory(c.text, *c.rules, c.options);
-  EXPECT_EQ(Summarize(history, *c.rules), c.expected) << c.name << ": " << testing::PrintToString(c.text);
+  EXPECT_EQ(Summarize(history, *c.rules), c.expected) << c.name << ": " << testing::PrintToString(c.text.substr(0, 300));
 }
 
 const std::string kDraw = "3,12,17,25,33,41";
@@ -149,6 +149,15 @@ TEST(HistoryImport, EveryRejectionWithItsLine) {
       {"a date, a negative number and 7.5 are not whole numbers", "2024-01-07,-3,7.5,1,2,3,4,5",
        {"line 1: found 5 whole numbers, expected 6"}},
       {"only the first letter line is a header", "Kolo\nKolo 1\n3 12 17 25 33 41", {"3: 3 12 17 25 33 41", "line 2: found 1 whole number, expected 6"}},
+      {"a field with control characters and a bad byte", "1,2," + kDraw + "\n1,2,\x1b]0;x\a\xff,4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"\\x1b]0;x\\x07\\xff\" is not a number"},
+       {.columns = {3, 4, 5, 6, 7, 8}}},
+      {"a long field cut after a whole character", "1,2," + kDraw + "\n1,2," + std::string(22, 'x') + "\xc5\xa0yy,4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"" + std::string(22, 'x') + "\xc5\xa0...\" is not a number"},
+       {.columns = {3, 4, 5, 6, 7, 8}}},
+      {"a long field cut before a split character", "1,2," + kDraw + "\n1,2," + std::string(23, 'x') + "\xc5\xa0y,4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"" + std::string(23, 'x') + "...\" is not a number"},
+       {.columns = {3, 4, 5, 6, 7, 8}}},
       {"UTF-16", std::string("\xFF\xFE" "1\0,\0" "2\0", 7), {"line 1: the file is UTF-16 text; save it as UTF-8 or CSV"}},
       {"unclosed quote", kDraw + "\n\"1,2,3,4,5,6", {"1: 3 12 17 25 33 41", "line 2: field 1 has no closing quote"}},
   };

@@ -108,11 +108,16 @@ struct Parser {
     combination->add_flag("--show-draws", a.showDraws, "also list the draws hit");
     combination->add_option("NUMBERS", a.numbers, "the combination's numbers: 6 for 6/45, 7 for 7/39")
         ->required()
+        ->transform(CLI::Validator(MakeDecimal, ""))
         ->type_name("N");
 
     remove = app.add_subcommand("remove", "take back the last draws of a game");
     AddGame(*remove, a);
-    remove->add_option("--last", a.last, "how many draws")->required()->check(CLI::PositiveNumber)->type_name("N");
+    remove->add_option("--last", a.last, "how many draws")
+        ->required()
+        ->check(CLI::PositiveNumber)
+        ->transform(CLI::Validator(MakeDecimal, ""))
+        ->type_name("N");
 
     check = app.add_subcommand("check", "check every data file");
     check->add_flag("--repair", a.repair, "set a damaged counter to the draws really stored");

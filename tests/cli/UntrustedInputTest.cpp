@@ -1,5 +1,5 @@
 // What users, files and the environment hand the command line: shown
-// without a control character.
+// without a control character, and numbers read as decimal.
 
 #include <filesystem>
 #include <string>
@@ -54,6 +54,33 @@ TEST_F(UntrustedInputTest, MessagesShowControlCharactersAsEscapes) {
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
     EXPECT_FALSE(HoldsControlCharacter(result.err)) << result.err;
   }
+}
+
+TEST_F(UntrustedInputTest, NumbersAreDecimalWhateverTheirLeadingZeros) {
+  WriteFreshInstallation();
+  WriteStore(Game645, std::vector<std::vector<int>>(12, {3, 12, 17, 25, 33, 41}));
+  const std::vector<std::string> combination = {"stats", "combination", "--game", "6/45", "--format", "csv"};
+  auto withNumbers = [&](std::vector<std::string> numbers) {
+    std::vector<std::string> arguments = combination;
+    arguments.insert(arguments.end(), numbers.begin(), numbers.end());
+    return arguments;
+  };
+  const CliResult plain = RunTizoCommand(withNumbers({"3", "12", "17", "25", "33", "41"}));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  EXPECT_EQ(RunTizoCommand(withNumbers({"003", "012", "+17", "25", "33", "041"})).out, plain.out);
+  for (const char* number : {"0x11", "0b11", "0o11", "1e1", "017.0", ""}) {
+    const CliResult refused = RunTizoCommand(withNumbers({"3", "12", number, "25", "33", "41"}));
+    EXPECT_EQ(refused.code, 2) << number;
+    EXPECT_EQ(refused.err, "tizo: NUMBERS: " + std::string(number) + " is not a decimal number\nTry 'tizo --help'.\n");
+  }
+  for (const char* last : {"0x10", "0b1", "1e1"}) {
+    const CliResult refused = RunTizoCommand({"remove", "--game", "6/45", "--last", last});
+    EXPECT_EQ(refused.code, 2) << last;
+    EXPECT_EQ(refused.err, "tizo: --last: " + std::string(last) + " is not a decimal number\nTry 'tizo --help'.\n");
+  }
+  const CliResult removed = RunTizoCommand({"remove", "--game", "6/45", "--last", "010"});
+  EXPECT_EQ(removed.code, 0) << removed.err;
+  EXPECT_TRUE(removed.out.ends_with("6/45: 12 draws before, 2 stored\n")) << removed.out;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "core/HistoryImport.h"
 #include "core/ImportDraws.h"
+#include "core/Plural.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int RunImportCommand(const ImportRequest& request) {
     PrintFault(outcome.faultLine > 0 ? name + ":" + std::to_string(outcome.faultLine) : name, outcome.fault);
     return kExitFailure;
   }
-  std::cout << GameName(rules) << ": " << parsed.draws.size() << " draws read, " << outcome.added << " added, "
+  std::cout << GameName(rules) << ": " << Plural(parsed.draws.size(), "draw") << " read, " << outcome.added << " added, "
             << outcome.stored << " stored" << (request.dryRun ? " (dry run: nothing written)" : "") << '\n';
   return kExitSuccess;
 }

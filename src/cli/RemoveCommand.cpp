@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/Plural.h"
 #include "core/StoreWrites.h"
 
 int RunRemoveCommand(const GameRules& rules, int last) {
@@ -17,6 +18,7 @@ int RunRemoveCommand(const GameRules& rules, int last) {
     for (int p = 1; draw.opened && p <= rules.NumbersPerDraw; ++p) std::cout << ' ' << draw.numbers[static_cast<size_t>(p)];
     std::cout << '\n';
   }
-  std::cout << GameName(rules) << ": " << change.countBefore << " draws before, " << change.countAfter << " stored\n";
+  std::cout << GameName(rules) << ": " << Plural(change.countBefore, "draw") << " before, " << change.countAfter
+            << " stored\n";
   return kExitSuccess;
 }

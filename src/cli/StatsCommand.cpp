@@ -5,6 +5,7 @@
 #include "core/Counting.h"
 #include "core/DirectoryListing.h"
 #include "core/DrawStore.h"
+#include "core/Plural.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void Write(const StatsRequest& request, int16_t drawCount, const ResultTable& ta
     if (hitDraws != nullptr) json["draws_hit"] = JsonRows(*hitDraws);
     std::cout << json.dump() << '\n';
   } else {
-    std::cout << GameName(rules) << ": " << KindName(request.kind) << " over " << drawCount << " draws\n";
+    std::cout << GameName(rules) << ": " << KindName(request.kind) << " over " << Plural(drawCount, "draw") << '\n';
     WritePersonTable(std::cout, table);
     if (hitDraws != nullptr) {
       std::cout << '\n';

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Counting.h"
+#include "core/Plural.h"
 #include "core/Printable.h"
 
 namespace {
@@ -243,10 +244,6 @@ std::string Shown(std::string_view text, size_t most = kMostShownField) {
 }
 
 std::string ShownField(std::string_view field) { return '"' + Shown(field) + '"'; }
-
-std::string Plural(size_t count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
 
 // ---- Draws -------------------------------------------------------------
 

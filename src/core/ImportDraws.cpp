@@ -1,6 +1,7 @@
 #include "core/ImportDraws.h"
 
 #include "core/DirectoryListing.h"
+#include "core/Plural.h"
 #include "core/StoreLock.h"
 #include "core/StoreWrites.h"
 
@@ -22,8 +23,8 @@ size_t StoredPrefix(const GameRules& rules, const std::vector<DrawNumberList>& s
   for (size_t n = 0; n < stored.size(); ++n) {
     const std::string storedText = "stored draw " + std::to_string(n + 1) + " (" + NumbersText(rules, stored[n]) + ")";
     if (n >= fileDraws.size()) {
-      outcome.fault = storedText + " is not in the file, which holds " + std::to_string(fileDraws.size()) +
-                      " draws; --append adds them after the stored ones";
+      outcome.fault = storedText + " is not in the file, which holds " + Plural(fileDraws.size(), "draw") +
+                      "; --append adds them after the stored ones";
       return 0;
     }
     if (stored[n] != fileDraws[n]) {

@@ -2,6 +2,7 @@
 
 #include "core/BreakRequest.h"
 #include "core/DirectoryListing.h"
+#include "core/Plural.h"
 #include "core/StoreLock.h"
 #include "core/TextFile.h"
 
@@ -47,7 +48,7 @@ StoreChange RemoveLastDraws(const GameRules& rules, int last) {
   StoreChange change{false, reading.count, reading.count, CounterProblem(rules, reading), {}};
   if (!change.error.empty()) return change;
   if (last > reading.count) {
-    change.error = "only " + std::to_string(reading.count) + " draws are stored";
+    change.error = "only " + Plural(reading.count, "draw") + (reading.count == 1 ? " is" : " are") + " stored";
     return change;
   }
   const int16_t kept = static_cast<int16_t>(reading.count - last);

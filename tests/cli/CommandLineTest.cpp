@@ -17,6 +17,7 @@ namespace {
 using CommandLineTest = DirectoryTest;
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.starts_with(start); }
+bool EndsWith(const std::string& text, const std::string& end) { return text.ends_with(end); }
 
 const std::vector<std::vector<int>> kDraws645 = {
     {3, 12, 17, 25, 33, 41}, {1, 2, 3, 4, 5, 45}, {7, 8, 20, 21, 30, 44}, {3, 12, 17, 26, 34, 42}};
@@ -190,6 +191,10 @@ TEST_F(CommandLineTest, CountsOfOneAreSingular) {
     const std::string& said = result.code == 0 ? result.out : result.err;
     EXPECT_EQ(said.substr(0, step.said.size()), step.said) << step.arguments[0];
   }
+  std::string faulty;
+  for (int n = 0; n < 21; ++n) faulty += "1\n";
+  EXPECT_PRED2(EndsWith, RunTizoCommand(import, faulty).err, "tizo: -:20: found 1 whole number, expected 6\n"
+                                                             "tizo: -: ... and 1 more fault\n");
 }
 
 TEST_F(CommandLineTest, NoImportTakesTheStorePast32767Draws) {

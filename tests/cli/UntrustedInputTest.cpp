@@ -1,7 +1,9 @@
 // What users, files and the environment hand the command line: shown
-// without a control character, and numbers read as decimal.
+// without a control character, read in bounded memory, and numbers read
+// as decimal.
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,66 @@ TEST_F(UntrustedInputTest, MessagesShowControlCharactersAsEscapes) {
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
     EXPECT_FALSE(HoldsControlCharacter(result.err)) << result.err;
   }
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+  return __has_feature(address_sanitizer);
+#else
+  return false;
+#endif
+}
+
+void WriteRepeated(const std::string& name, const std::string& text, size_t bytes) {
+  std::ofstream out(name, std::ios::binary);
+  for (size_t written = 0; written + text.size() <= bytes; written += text.size()) out << text;
+}
+
+// Once a file of "1" lines took gigabytes and /dev/zero all there was;
+// under a limit both died of std::bad_alloc with 134.
+TEST_F(UntrustedInputTest, ImportsStayWithinBoundedMemory) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address space limit";
+  WriteFreshInstallation();
+  std::filesystem::create_directory("in");
+  WriteRepeated("in/ones.txt", "1\n", size_t{100} << 20);
+  WriteRepeated("in/16-mib-of-ones.txt", "1\n", size_t{16} << 20);
+  std::filesystem::resize_file("in/ones.txt", size_t{100} << 20);
+  WriteFile("in/edge.bin", "");
+  std::filesystem::resize_file("in/edge.bin", size_t{64} << 20);
+  WriteFile("in/past.bin", "");
+  std::filesystem::resize_file("in/past.bin", (size_t{64} << 20) + 1);
+  WriteFile("in/deep.json", "{\"game\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  // Close to the most memory a file within every limit takes: a million
+  // object members with long names.
+  std::ofstream members("in/members.json");
+  members << "{\"game\": \"6/45\", \"draws\": [], \"x\": {";
+  for (int n = 0; n < 999990; ++n) members << (n > 0 ? "," : "") << '"' << std::string(48, 'k') << n << "\":0";
+  members << "}}";
+  members.close();
+  struct Case {
+    std::string file;
+    int code;
+    std::string said;  // the start of what it says
+  };
+  const Case cases[] = {
+      {"/dev/zero", 1, "tizo: /dev/zero: more than 64 MiB, larger than any history of draws (reading stopped there)\n"},
+      {"in/ones.txt", 1, "tizo: in/ones.txt: 100.0 MiB is larger than any history of draws (64 MiB at most)\n"},
+      {"in/past.bin", 1, "tizo: in/past.bin: 64.1 MiB is larger than any history of draws (64 MiB at most)\n"},
+      {"in/edge.bin", 1, "tizo: in/edge.bin:1: found 0 whole numbers, expected 6\n"},
+      {"in/16-mib-of-ones.txt", 1, "tizo: in/16-mib-of-ones.txt:1: found 1 whole number, expected 6\n"},
+      {"in/deep.json", 1, "tizo: in/deep.json:1: the JSON nests more than 32 levels deep\n"},
+      {"in/members.json", 0, "6/45: 0 draws read, 0 added, 0 stored\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunTizoCommand({"import", "--game", "6/45", c.file}, "", "prlimit --as=536870912");
+    EXPECT_EQ(result.code, c.code) << c.file << ": " << result.err.substr(0, 300);
+    const std::string& said = c.code == 0 ? result.out : result.err;
+    EXPECT_EQ(said.substr(0, c.said.size()), c.said);
+  }
+  const CliResult ones = RunTizoCommand({"import", "--game", "6/45", "in/16-mib-of-ones.txt"}, "", "prlimit --as=536870912");
+  EXPECT_TRUE(ones.err.ends_with("tizo: in/16-mib-of-ones.txt: ... and 8388589 more faults\n")) << ones.err.substr(0, 300);
 }
 
 TEST_F(UntrustedInputTest, NumbersAreDecimalWhateverTheirLeadingZeros) {

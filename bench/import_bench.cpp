@@ -63,7 +63,7 @@ const Case kCases[] = {
        return std::string("\"").append(Date(n)).append("\";\"").append(std::to_string(n)).append("\";").append(
            Numbers(v, ";", "\"")).append("\r\r\n");
      },
-     "Datum;Kolo;1;2;3;4;5;6\r\r\n", "", {.columns = {3, 4, 5, 6, 7, 8}, .reverse = false}},
+     "Datum;Kolo;B1;B2;B3;B4;B5;B6\r\r\n", "", {.columns = {3, 4, 5, 6, 7, 8}, .reverse = false}},
     {"blanks, --reverse", [](int, const int* v, bool) { return Numbers(v, "  ") + "\n"; }, "", "", {{}, true}},
     {"export JSON",
      [](int n, const int* v, bool last) {

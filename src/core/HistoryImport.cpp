@@ -389,6 +389,20 @@ struct TextReader {
     return false;
   }
 
+  // A first line with a letter is still a draw when it holds the draw's
+  // numbers where the data lines do: "sub;3;12;17;25;33;41" with a weekday.
+  bool HoldsNumbers(std::string_view text) {
+    if (SplitFields(text, ChooseDelimiter(text), fields) != Split::Done) return false;
+    auto isNumber = [](std::string_view field) { return ReadWholeNumber(field) != kNoNumber; };
+    if (columns.empty()) {
+      return static_cast<size_t>(std::count_if(fields.views.begin(), fields.views.end(), isNumber)) == Count();
+    }
+    return std::all_of(columns.begin(), columns.end(), [&](int column) {
+      const auto index = static_cast<size_t>(column - 1);
+      return index < fields.views.size() && isNumber(fields.views[index]);
+    });
+  }
+
   // The line's fields; false after a fault.
   bool SplitLine(std::string_view text, int line) {
     switch (SplitFields(text, *delimiter, fields)) {
@@ -442,7 +456,7 @@ void ReadDelimitedText(std::string_view text, Collector& collector, const Import
     const std::string_view content = Trim(NextLine(text, pos));
     ++line;
     if (content.empty() || content.front() == '#') continue;
-    if (std::exchange(headerPossible, false) && HoldsLetter(content)) {
+    if (std::exchange(headerPossible, false) && HoldsLetter(content) && !reader.HoldsNumbers(content)) {
       header = {content, line};
       continue;
     }

@@ -6,9 +6,10 @@
 // Text: ASCII or UTF-8, a byte-order mark skipped (UTF-16 is refused),
 // lines ending LF, CR LF, CR CR LF (spreadsheets) or a lone CR; a Ctrl-Z
 // ends the text. Empty lines and lines starting with # are skipped; the
-// first other line is a header when it holds a letter. One field
-// delimiter per file, taken from its first data line. A text whose first
-// non-blank character is { is our JSON export.
+// first other line is a header when it holds a letter and not the draw's
+// numbers (it would not read as a data line). One field delimiter per
+// file, taken from its first data line. A text whose first non-blank
+// character is { is our JSON export.
 //
 // Memory stays bounded whatever the text: a line of more than 9999
 // fields is refused, and so is JSON nested more than 32 deep or holding

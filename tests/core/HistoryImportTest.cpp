@@ -133,6 +133,33 @@ TEST(HistoryImport, Columns) {
   for (const Case& c : cases) Check(c);
 }
 
+// A header names the columns; a first line that holds the draw's numbers
+// where the data lines do is a draw, whatever letters it holds besides.
+TEST(HistoryImport, AFirstLineIsAHeaderOnlyWithoutTheDrawsNumbers) {
+  const ImportOptions range{.columns = {3, 4, 5, 6, 7, 8}};
+  const Case cases[] = {
+      {"a weekday column", "sub;1;2;3;4;5;6\nned;3;12;17;25;33;41\npon;7;8;9;10;11;12",
+       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41", "3: 7 8 9 10 11 12"}},
+      {"a weekday, blank-separated", "sub 1 2 3 4 5 6\nned 3 12 17 25 33 41", {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
+      {"a letter in a quoted field", "\"Sat\",1,2,3,4,5,6", {"1: 1 2 3 4 5 6"}},
+      {"a draw out of range is a fault, not a header", "sub;1;2;3;4;5;99\nned;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41", "line 1: number 99 is out of range 1-45"}},
+      {"a draw with a repeat is a fault, not a header", "sub;1;2;3;4;5;5", {"line 1: number 5 appears twice"}},
+      {"names only", "Kolo;Datum;B1;B2;B3;B4;B5;B6\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"one number is no draw", "Kolo 1\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"seven numbers are no 6/45 draw", "Tjedan 1 2 3 4 5 6 7\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"the header's delimiter does not count", "Datum Brojevi\n3;12;17;25;33;41", {"2: 3 12 17 25 33 41"}},
+      {"chosen columns that hold numbers", "sub;2024-01-07;3;12;17;25;33;41\nned;2024-01-14;1;2;3;4;5;6",
+       {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}, range},
+      {"chosen columns that hold names", "Dan;Datum;B1;B2;B3;B4;B5;B6\nsub;2024-01-07;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41"}, range},
+      {"chosen columns past the line's end", "Dan;Datum;1;2;3;4;5\nsub;2024-01-07;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41"}, range},
+      {"a 7/39 draw with a weekday", "sri 1 2 3 4 5 6 7\n", {"1: 1 2 3 4 5 6 7"}, {}, &Game739},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(HistoryImport, EveryRejectionWithItsLine) {
   const Case cases[] = {
       {"out of range", "1,2,3,4,5,46\n0,1,2,3,4,5",

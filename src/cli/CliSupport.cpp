@@ -3,12 +3,14 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <iostream>
 
 #include "core/Draw.h"
 #include "core/FileCheck.h"
+#include "core/Printable.h"
 
 namespace {
 
@@ -77,6 +79,17 @@ CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::
   return command.add_option("--format", format, "output format")->check(CLI::IsMember(formats))->capture_default_str();
 }
 
+std::string MakeDecimal(std::string& value) {
+  const bool negative = value.starts_with('-');
+  const size_t start = negative || value.starts_with('+') ? 1 : 0;
+  if (start == value.size() || value.find_first_not_of("0123456789", start) != std::string::npos) {
+    return value + " is not a decimal number";
+  }
+  const size_t first = std::min(value.find_first_not_of('0', start), value.size() - 1);
+  value = (negative ? "-" : "") + value.substr(first);
+  return "";
+}
+
 std::string Describe(const Fault& fault) {
   std::string where = fault.file == "." ? "" : fault.file;
   if (fault.line > 0) where += ":" + std::to_string(fault.line);
@@ -85,7 +98,7 @@ std::string Describe(const Fault& fault) {
 
 void PrintFault(const std::string& where, const std::string& reason) { PrintFault(where + ": " + reason); }
 
-void PrintFault(const std::string& reason) { std::cerr << "tizo: " << reason << '\n'; }
+void PrintFault(const std::string& reason) { std::cerr << "tizo: " << Printable(reason) << '\n'; }
 
 void PrintFault(const Fault& fault) { PrintFault(Describe(fault)); }
 

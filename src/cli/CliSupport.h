@@ -23,7 +23,15 @@ CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::
 // "file:line: reason" in English.
 std::string Describe(const Fault& fault);
 
-// "tizo: where: reason" on standard error.
+// Every number typed on the command line is decimal, leading zeros and
+// all: the option parser alone reads 010 as 8 and 0x10 as 16. Rewrites
+// value as plain decimal ("+007" becomes "7") for the parser; returns a
+// message when it is no decimal number, else "".
+std::string MakeDecimal(std::string& value);
+
+// "tizo: where: reason" on standard error, every control character in it
+// shown as an escape (see core/Printable.h): where and reason may hold a
+// file's name or bytes.
 void PrintFault(const std::string& where, const std::string& reason);
 void PrintFault(const std::string& reason);
 void PrintFault(const Fault& fault);

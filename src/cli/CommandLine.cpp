@@ -11,6 +11,7 @@
 #include "cli/Command.h"
 #include "cli/Output.h"
 #include "core/DataDirectory.h"
+#include "core/Printable.h"
 #include "core/Version.h"
 
 namespace {
@@ -88,7 +89,7 @@ std::string CurrentPath() {
 }
 
 int UsageFailure(const std::string& message) {
-  std::cerr << "tizo: " << message << "\nTry 'tizo --help'.\n";
+  std::cerr << "tizo: " << Printable(message) << "\nTry 'tizo --help'.\n";
   return kExitUsage;
 }
 

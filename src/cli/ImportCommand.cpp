@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -10,34 +13,75 @@
 #include "cli/Command.h"
 #include "core/HistoryImport.h"
 #include "core/ImportDraws.h"
+#include "core/Plural.h"
 
 namespace {
 
-constexpr size_t kFaultsShown = 20;
+constexpr size_t kBytesPerMebibyte = size_t{1} << 20;
+constexpr size_t kMostMebibytes = kMostHistoryBytes / kBytesPerMebibyte;
 
-// The whole file, or standard input for "-"; false with errno set.
-bool ReadInput(const std::string& file, std::string& text) {
-  const int fd = file == "-" ? STDIN_FILENO : open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  const int savedErrno = errno;
-  if (fd != STDIN_FILENO) close(fd);
-  errno = savedErrno;
-  return got == 0;
+// "100.0 MiB", rounded up so that a size just past the limit never shows
+// as the limit itself.
+std::string Mebibytes(off_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", std::ceil(static_cast<double>(bytes) * 10 / kBytesPerMebibyte) / 10);
+  return text;
 }
 
-void PrintFaults(const std::string& name, const std::vector<ImportFault>& faults) {
-  for (size_t k = 0; k < faults.size() && k < kFaultsShown; ++k) {
-    const ImportFault& fault = faults[k];
+struct Input {
+  std::string text;
+  std::string fault;  // empty when the whole input was read
+};
+
+// Reads up to one byte past the limit, so that a larger input is known
+// without reading (or keeping) the rest: /dev/zero never ends.
+bool ReadAtMost(int fd, std::string& text) {
+  char buffer[65536];
+  while (text.size() <= kMostHistoryBytes) {
+    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, kMostHistoryBytes + 1 - text.size()));
+    if (got == 0) return true;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return true;
+}
+
+// The file, or standard input for "-"; a regular file past the limit is
+// refused by its size before a byte is read.
+Input ReadFrom(int fd) {
+  Input input;
+  struct stat info{};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular && static_cast<uint64_t>(info.st_size) > kMostHistoryBytes) {
+    input.fault = Mebibytes(info.st_size) + " is larger than any history of draws (" + std::to_string(kMostMebibytes) +
+                  " MiB at most)";
+    return input;
+  }
+  if (regular) input.text.reserve(static_cast<size_t>(info.st_size));
+  if (!ReadAtMost(fd, input.text)) {
+    input.fault = std::strerror(errno);
+  } else if (input.text.size() > kMostHistoryBytes) {
+    input.fault = "more than " + std::to_string(kMostMebibytes) +
+                  " MiB, larger than any history of draws (reading stopped there)";
+  }
+  return input;
+}
+
+Input ReadInput(const std::string& file) {
+  if (file == "-") return ReadFrom(STDIN_FILENO);
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {"", std::strerror(errno)};
+  Input input = ReadFrom(fd);
+  close(fd);
+  return input;
+}
+
+void PrintFaults(const std::string& name, const ParsedHistory& parsed) {
+  for (const ImportFault& fault : parsed.faults) {
     PrintFault(fault.line > 0 ? name + ":" + std::to_string(fault.line) : name, fault.reason);
   }
-  if (faults.size() > kFaultsShown) PrintFault(name, std::to_string(faults.size() - kFaultsShown) + " more faults");
+  if (parsed.moreFaults > 0) PrintFault(name, "... and " + Plural(parsed.moreFaults, "more fault"));
 }
 
 // "6/45: writing draw 1200 of 3124", kept on one line of the terminal.
@@ -83,14 +127,14 @@ int ImportCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
   const std::string path = Absolute(file_, context.startDirectory);
   const std::string name = file_;
-  std::string text;
-  if (!ReadInput(path, text)) {
-    PrintFault(name, std::strerror(errno));
+  const Input input = ReadInput(path);
+  if (!input.fault.empty()) {
+    PrintFault(name, input.fault);
     return kExitFailure;
   }
-  const ParsedHistory parsed = ParseHistory(text, rules, ImportOptions{columnList_, reverse_});
+  const ParsedHistory parsed = ParseHistory(input.text, rules, ImportOptions{columnList_, reverse_});
   if (!parsed.faults.empty()) {
-    PrintFaults(name, parsed.faults);
+    PrintFaults(name, parsed);
     return kExitFailure;
   }
   const bool showProgress = StandardErrorIsTerminal() && !dryRun_;
@@ -114,7 +158,7 @@ int ImportCommand::Run(const CommandContext& context) {
     }
     return kExitFailure;
   }
-  std::cout << GameName(rules) << ": " << parsed.draws.size() << " draws read, " << outcome.added << " added, "
+  std::cout << GameName(rules) << ": " << Plural(parsed.draws.size(), "draw") << " read, " << outcome.added << " added, "
             << outcome.stored << " stored" << (dryRun_ ? " (dry run: nothing written)" : "") << '\n';
   return kExitSuccess;
 }

@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
+#include "core/Plural.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ class RemoveCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
     AddGameOption(command, game_);
-    command.add_option("--last", last_, "how many draws")->required()->check(CLI::PositiveNumber)->type_name("N");
+    command.add_option("--last", last_, "how many draws")
+        ->required()
+        ->check(CLI::PositiveNumber)
+        ->transform(CLI::Validator(MakeDecimal, ""))
+        ->type_name("N");
   }
 
   int Run(const CommandContext& context) override {
@@ -38,7 +43,7 @@ class RemoveCommand : public Command {
       PrintFault(aboutTheList ? Describe(*fault) : GameName(rules) + ": " + Describe(*fault));
       return kExitFailure;
     }
-    std::cout << GameName(rules) << ": " << removed.countBefore << " draws before, " << removed.countAfter
+    std::cout << GameName(rules) << ": " << Plural(removed.countBefore, "draw") << " before, " << removed.countAfter
               << " stored\n";
     return kExitSuccess;
   }

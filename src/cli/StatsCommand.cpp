@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/TableOutput.h"
 #include "core/Counting.h"
+#include "core/Plural.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void AddCombinationOptions(CLI::App& command, StatsArguments& a) {
   command.add_flag("--show-draws", a.showDraws, "also list the draws hit");
   command.add_option("NUMBERS", a.numbers, "the combination's numbers: 6 for 6/45, 7 for 7/39")
       ->required()
+      ->transform(CLI::Validator(MakeDecimal, ""))
       ->type_name("N");
 }
 
@@ -138,7 +140,7 @@ void Write(const Statistic& statistic, const GameRules& rules, const std::string
     if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
     std::cout << json.dump() << '\n';
   } else {
-    std::cout << GameName(rules) << ": " << statistic.name << " over " << drawCount << " draws\n";
+    std::cout << GameName(rules) << ": " << statistic.name << " over " << Plural(drawCount, "draw") << '\n';
     WritePersonTable(std::cout, result.table);
     if (result.drawsHit) {
       std::cout << '\n';

@@ -5,11 +5,14 @@
 #include <charconv>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Counting.h"
+#include "core/Plural.h"
+#include "core/Printable.h"
 
 namespace {
 
@@ -20,6 +23,15 @@ constexpr char kEndOfText = '\x1A';
 constexpr int64_t kHugeNumber = 1'000'000'000'000'000;  // times 10 plus 9 still fits
 constexpr int64_t kNoNumber = -1;
 constexpr int kMostColumn = 9999;
+constexpr size_t kMostFields = kMostColumn;  // more would only take memory
+// Our export nests 4 deep; a limit keeps every walk over a value shallow.
+constexpr int kMostJsonDepth = 32;
+// An export of 32767 draws of 7/39 holds about 330 000 values (counted as
+// its commas and brackets); three times that leaves room for more fields.
+constexpr size_t kMostJsonValues = 1'000'000;
+// No history holds a longer string or number; nlohmann would copy a long
+// one into its message several times over.
+constexpr size_t kMostJsonToken = 4096;
 constexpr size_t kMostShownField = 24;
 constexpr size_t kMostShownMessage = 160;
 constexpr std::string_view kColumnsHint = " (choose the columns with --columns)";
@@ -124,10 +136,12 @@ bool ReadQuoted(std::string_view line, size_t& pos, std::string& out) {
   return false;
 }
 
-// Splits a data line into trimmed, unquoted fields. Returns the 1-based
-// number of a field whose quote is not closed, or 0. Text after a closing
-// quote belongs to the field.
-size_t SplitFields(std::string_view line, Delimiter delimiter, Fields& fields) {
+enum class Split { Done, OpenQuote, TooManyFields };
+
+// Splits a data line into trimmed, unquoted fields; for OpenQuote the
+// field after views is the one whose quote is not closed. Text after a
+// closing quote belongs to the field.
+Split SplitFields(std::string_view line, Delimiter delimiter, Fields& fields) {
   fields.views.clear();
   fields.unquoted.clear();
   fields.unquoted.reserve(line.size());
@@ -135,11 +149,12 @@ size_t SplitFields(std::string_view line, Delimiter delimiter, Fields& fields) {
   while (true) {
     while (pos < line.size() && IsBlank(line[pos], delimiter)) ++pos;
     if (delimiter == Delimiter::Blanks && pos == line.size()) break;
+    if (fields.views.size() == kMostFields) return Split::TooManyFields;
     const bool quoted = pos < line.size() && line[pos] == '"';
     const size_t unquotedStart = fields.unquoted.size();
     if (quoted) {
       ++pos;
-      if (!ReadQuoted(line, pos, fields.unquoted)) return fields.views.size() + 1;
+      if (!ReadQuoted(line, pos, fields.unquoted)) return Split::OpenQuote;
     }
     const size_t start = pos;
     while (pos < line.size() && !IsSeparator(line[pos], delimiter)) ++pos;
@@ -153,7 +168,7 @@ size_t SplitFields(std::string_view line, Delimiter delimiter, Fields& fields) {
     if (pos == line.size()) break;
     ++pos;
   }
-  return 0;
+  return Split::Done;
 }
 
 // ---- Values ------------------------------------------------------------
@@ -232,23 +247,16 @@ int ReadDate(std::string_view field) {
 }
 
 // Text from the file as a message shows it: cut short on a character
-// boundary, with control characters as '?'.
+// boundary, with control characters and bad bytes as escapes.
 std::string Shown(std::string_view text, size_t most = kMostShownField) {
-  std::string shown;
-  for (char c : text.substr(0, most)) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
-  if (text.size() > most) {
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
-    shown += "...";
-  }
-  return shown;
+  if (text.size() <= most) return Printable(text);
+  // Not inside a character: the first byte left out is no continuation byte.
+  size_t end = most;
+  for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++k) --end;
+  return Printable(text.substr(0, end)) + "...";
 }
 
 std::string ShownField(std::string_view field) { return '"' + Shown(field) + '"'; }
-
-std::string Plural(size_t count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
 
 // ---- Draws -------------------------------------------------------------
 
@@ -256,7 +264,24 @@ struct Collector {
   const GameRules& rules;
   ParsedHistory& history;
 
-  void Fault(int line, std::string reason) { history.faults.push_back({line, std::move(reason)}); }
+  // Past the first few faults the rest are only counted: a file of a
+  // million bad lines would otherwise take gigabytes of messages. A
+  // fault that may come on every line gives its reason as a function, so
+  // that a counted one costs no text.
+  template <typename Reason>
+  void Fault(int line, Reason&& reason) {
+    if (history.faults.size() >= kMostKeptFaults) {
+      ++history.moreFaults;
+    } else if constexpr (std::is_invocable_v<Reason>) {
+      history.faults.push_back({line, reason()});
+    } else {
+      history.faults.push_back({line, std::string(std::forward<Reason>(reason))});
+    }
+  }
+
+  // No store takes more draws, so no more are kept; every line is still
+  // checked and counted for the fault about the whole file.
+  bool HasRoom(size_t kept) const { return kept < static_cast<size_t>(kMostDraws); }
 
   // Checks the range and the repeats of a draw's numbers; returns the draw,
   // ascending, when they are sound. Sorts values.
@@ -265,10 +290,12 @@ struct Collector {
     bool sound = true;
     for (int64_t value : values) {
       if (value < 1 || value > rules.HighestNumber) {
-        Fault(line, "number " + std::to_string(value) + " is out of range 1-" + std::to_string(rules.HighestNumber));
+        Fault(line, [&] {
+          return "number " + std::to_string(value) + " is out of range 1-" + std::to_string(rules.HighestNumber);
+        });
         sound = false;
       } else if (std::exchange(seen[static_cast<size_t>(value)], true)) {
-        Fault(line, "number " + std::to_string(value) + " appears twice");
+        Fault(line, [&] { return "number " + std::to_string(value) + " appears twice"; });
         sound = false;
       }
     }
@@ -330,13 +357,17 @@ struct TextReader {
     for (int column : columns) {
       const auto index = static_cast<size_t>(column - 1);
       if (column < 1 || index >= fields.views.size()) {
-        collector.Fault(line, "there is no field " + std::to_string(column) + " (the line has " +
-                                  Plural(fields.views.size(), "field") + ")");
+        collector.Fault(line, [&] {
+          return "there is no field " + std::to_string(column) + " (the line has " +
+                 Plural(fields.views.size(), "field") + ")";
+        });
         return false;
       }
       const int64_t value = ReadWholeNumber(fields.views[index]);
       if (value == kNoNumber) {
-        collector.Fault(line, "field " + std::to_string(column) + " " + ShownField(fields.views[index]) + " is not a number");
+        collector.Fault(line, [&] {
+          return "field " + std::to_string(column) + " " + ShownField(fields.views[index]) + " is not a number";
+        });
         return false;
       }
       values.push_back(value);
@@ -351,16 +382,47 @@ struct TextReader {
       if (const int64_t value = ReadWholeNumber(field); value != kNoNumber) values.push_back(value);
     }
     if (values.size() == Count()) return true;
-    std::string reason = "found " + Plural(values.size(), "whole number") + ", expected " + std::to_string(Count());
-    if (values.size() > Count()) reason += " (a draw number or a bonus number? choose the columns with --columns)";
-    collector.Fault(line, std::move(reason));
+    collector.Fault(line, [&] {
+      std::string reason = "found " + Plural(values.size(), "whole number") + ", expected " + std::to_string(Count());
+      if (values.size() > Count()) reason += " (a draw number or a bonus number? choose the columns with --columns)";
+      return reason;
+    });
+    return false;
+  }
+
+  // A first line with a letter is still a draw when it holds the draw's
+  // numbers where the data lines do: "sub;3;12;17;25;33;41" with a weekday.
+  bool HoldsNumbers(std::string_view text) {
+    if (SplitFields(text, ChooseDelimiter(text), fields) != Split::Done) return false;
+    auto isNumber = [](std::string_view field) { return ReadWholeNumber(field) != kNoNumber; };
+    if (columns.empty()) {
+      return static_cast<size_t>(std::count_if(fields.views.begin(), fields.views.end(), isNumber)) == Count();
+    }
+    return std::all_of(columns.begin(), columns.end(), [&](int column) {
+      const auto index = static_cast<size_t>(column - 1);
+      return index < fields.views.size() && isNumber(fields.views[index]);
+    });
+  }
+
+  // The line's fields; false after a fault.
+  bool SplitLine(std::string_view text, int line) {
+    switch (SplitFields(text, *delimiter, fields)) {
+      case Split::Done:
+        return true;
+      case Split::OpenQuote:
+        collector.Fault(line,
+                        [&] { return "field " + std::to_string(fields.views.size() + 1) + " has no closing quote"; });
+        return false;
+      case Split::TooManyFields:
+        collector.Fault(line, [] { return "the line has more than " + std::to_string(kMostFields) + " fields"; });
+        return false;
+    }
     return false;
   }
 
   void ReadDataLine(std::string_view text, int line) {
     ++collector.history.dataLines;
-    if (const size_t open = SplitFields(text, *delimiter, fields)) {
-      collector.Fault(line, "field " + std::to_string(open) + " has no closing quote");
+    if (!SplitLine(text, line)) {
       allDated = false;
       return;
     }
@@ -368,7 +430,8 @@ struct TextReader {
     for (size_t f = 0; f < fields.views.size() && date == 0; ++f) date = ReadDate(fields.views[f]);
     allDated = allDated && date != 0;
     if (!(columns.empty() ? AllNumbers(line) : ChosenNumbers(line))) return;
-    if (const auto numbers = collector.Check(values, line)) datedDraws.push_back({date, {*numbers, line}});
+    const auto numbers = collector.Check(values, line);
+    if (numbers && collector.HasRoom(datedDraws.size())) datedDraws.push_back({date, {*numbers, line}});
   }
 
   // Dates on every line put the draws in date order (same dates keep their
@@ -394,7 +457,7 @@ void ReadDelimitedText(std::string_view text, Collector& collector, const Import
     const std::string_view content = Trim(NextLine(text, pos));
     ++line;
     if (content.empty() || content.front() == '#') continue;
-    if (std::exchange(headerPossible, false) && HoldsLetter(content)) {
+    if (std::exchange(headerPossible, false) && HoldsLetter(content) && !reader.HoldsNumbers(content)) {
       header = {content, line};
       continue;
     }
@@ -409,47 +472,98 @@ void ReadDelimitedText(std::string_view text, Collector& collector, const Import
 
 // ---- JSON --------------------------------------------------------------
 
-// Where the parts of our export stand: the line of "game" and of each
-// entry of "draws". nlohmann keeps no positions, so a second pass over the
-// (already valid) text finds them.
-struct JsonLines {
+// A pass over the text before nlohmann builds anything: the line of
+// "game" and of each entry of "draws" (nlohmann keeps no positions), and
+// a fault when the text nests too deep, holds too many values or too long
+// a string or number for any history. The scan sees strings where
+// nlohmann does, so for a text that reads it finds the same nesting.
+struct JsonScan {
   int game = 1;
   std::vector<int> draws;
+  int faultLine = 0;
+  std::string fault;  // empty when within the limits
 };
 
-JsonLines FindJsonLines(std::string_view text) {
-  JsonLines lines;
+struct JsonScanner {
+  std::string_view text;
+  JsonScan scan = {};
   int line = 1, depth = 0;
-  std::string_view lastString;
+  size_t values = 1;  // at least the values so far: the root, one per comma and per opening bracket
+  size_t bare = 0;    // the length of the number or word up to here
+  std::string_view lastString = {};
   bool inDraws = false, expectEntry = false;
-  for (size_t pos = 0; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    const bool entryStart = inDraws && depth == 2 && expectEntry && !IsSpace(c) && c != '\n';
-    if (entryStart && c != ']') {
-      lines.draws.push_back(line);
-      expectEntry = false;
-    }
-    if (c == '\n' || (c == '\r' && text.substr(pos + 1, 1) != "\n" && text.substr(pos + 1, 2) != "\r\n")) {
-      ++line;
-    } else if (c == '"') {
-      const size_t start = ++pos;
-      for (; pos < text.size() && text[pos] != '"'; ++pos) pos += text[pos] == '\\' ? 1 : 0;
-      lastString = text.substr(start, pos - start);
-      if (depth == 1 && lastString == "game") lines.game = line;
-    } else if (c == '{' || c == '[') {
-      if (c == '[' && depth == 1 && lastString == "draws") {
-        inDraws = expectEntry = true;
-        lines.draws.clear();
-      }
-      ++depth;
-    } else if (c == '}' || c == ']') {
-      if (--depth == 1) inDraws = false;
-    } else if (c == ',' && inDraws && depth == 2) {
-      expectEntry = true;
-    }
+
+  bool IsLineEnd(size_t pos) const {
+    return text[pos] == '\n' ||
+           (text[pos] == '\r' && text.substr(pos + 1, 1) != "\n" && text.substr(pos + 1, 2) != "\r\n");
   }
-  return lines;
-}
+
+  bool Fault(std::string reason) {
+    scan.faultLine = line;
+    scan.fault = std::move(reason);
+    return false;
+  }
+
+  // From the opening quote at pos to its closing quote; false when longer
+  // than any string of a history.
+  bool SkipString(size_t& pos) {
+    const size_t start = ++pos;
+    for (; pos < text.size() && text[pos] != '"'; ++pos) pos += text[pos] == '\\' ? 1 : 0;
+    lastString = text.substr(start, std::min(pos, text.size()) - start);
+    if (depth == 1 && lastString == "game") scan.game = line;
+    return lastString.size() <= kMostJsonToken || Fault(TooLong());
+  }
+
+  static std::string TooLong() {
+    return "the JSON holds a string or number of more than " + std::to_string(kMostJsonToken) + " bytes";
+  }
+
+  // Numbers, true, false, null or garbage.
+  bool CountBare(char c) {
+    const bool isBare = !IsSpace(c) && c != '\n' && std::string_view("{}[],:\"").find(c) == std::string_view::npos;
+    bare = isBare ? bare + 1 : 0;
+    return bare <= kMostJsonToken || Fault(TooLong());
+  }
+
+  // False once past a limit.
+  bool Open(char c) {
+    if (c == '[' && depth == 1 && lastString == "draws") {
+      inDraws = expectEntry = true;
+      scan.draws.clear();
+    }
+    return ++depth <= kMostJsonDepth ||
+           Fault("the JSON nests more than " + std::to_string(kMostJsonDepth) + " levels deep");
+  }
+
+  bool Count() {
+    return ++values <= kMostJsonValues ||
+           Fault("the JSON holds more than " + std::to_string(kMostJsonValues) + " values, more than any history");
+  }
+
+  JsonScan Run() {
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+      const char c = text[pos];
+      if (inDraws && depth == 2 && expectEntry && !IsSpace(c) && c != '\n' && c != ']') {
+        scan.draws.push_back(line);
+        expectEntry = false;
+      }
+      if (!CountBare(c)) break;
+      if (IsLineEnd(pos)) {
+        ++line;
+      } else if (c == '"') {
+        if (!SkipString(pos)) break;
+      } else if (c == '{' || c == '[') {
+        if (!Open(c) || !Count()) break;
+      } else if (c == '}' || c == ']') {
+        if (--depth == 1) inDraws = false;
+      } else if (c == ',') {
+        if (!Count()) break;
+        expectEntry = expectEntry || (inDraws && depth == 2);
+      }
+    }
+    return std::move(scan);
+  }
+};
 
 // A whole number of JSON, saturated like the text's; nullopt otherwise.
 std::optional<int64_t> JsonWholeNumber(const nlohmann::json& value) {
@@ -458,20 +572,54 @@ std::optional<int64_t> JsonWholeNumber(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+// A string as JSON text, no longer than most bytes of it (a cut inside a
+// character shows as U+FFFD).
+std::string JsonString(const std::string& text, size_t most) {
+  return nlohmann::json(text.substr(0, most)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The value as JSON text up to a little past most bytes: enough for a
+// message, however large the value.
+void AppendBriefJson(const nlohmann::json& value, size_t most, std::string& out) {
+  if (value.is_string()) {
+    out += JsonString(value.get_ref<const std::string&>(), most);
+    return;
+  }
+  if (!value.is_structured()) {
+    out += value.dump();
+    return;
+  }
+  out += value.is_array() ? '[' : '{';
+  for (auto item = value.begin(); item != value.end() && out.size() <= most; ++item) {
+    if (item != value.begin()) out += ',';
+    if (value.is_object()) out += JsonString(item.key(), most) + ":";
+    AppendBriefJson(*item, most, out);
+  }
+  out += value.is_array() ? ']' : '}';
+}
+
+std::string ShownJson(const nlohmann::json& value) {
+  std::string brief;
+  AppendBriefJson(value, kMostShownField, brief);
+  return Shown(brief);
+}
+
 // The "draw" field is informative, but it must count 1, 2, 3...: a gap or
 // a swap means a hand-edited or merged file, and the array order is what
 // gets stored.
 void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collector& collector) {
   const auto numbers = entry.is_object() ? entry.find("numbers") : entry.end();
   if (!entry.is_object() || numbers == entry.end() || !numbers->is_array()) {
-    collector.Fault(line, "entry " + std::to_string(index + 1) + " has no \"numbers\" list");
+    collector.Fault(line, [&] { return "entry " + std::to_string(index + 1) + " has no \"numbers\" list"; });
     return;
   }
   if (const auto draw = entry.find("draw"); draw != entry.end()) {
     const auto value = JsonWholeNumber(*draw);
     if (!value || *value != static_cast<int64_t>(index + 1)) {
-      collector.Fault(line, "\"draw\" is " + Shown(draw->dump()) + ", expected " + std::to_string(index + 1) +
-                                " (the draws are numbered 1, 2, 3... in order)");
+      collector.Fault(line, [&] {
+        return "\"draw\" is " + ShownJson(*draw) + ", expected " + std::to_string(index + 1) +
+               " (the draws are numbered 1, 2, 3... in order)";
+      });
       return;
     }
   }
@@ -479,17 +627,19 @@ void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collecto
   for (const auto& number : *numbers) {
     const auto value = JsonWholeNumber(number);
     if (!value) {
-      collector.Fault(line, "number " + Shown(number.dump()) + " is not a whole number");
+      collector.Fault(line, [&] { return "number " + ShownJson(number) + " is not a whole number"; });
       return;
     }
     values.push_back(*value);
   }
   const auto count = static_cast<size_t>(collector.rules.NumbersPerDraw);
   if (values.size() != count) {
-    collector.Fault(line, "found " + Plural(values.size(), "number") + ", expected " + std::to_string(count));
+    collector.Fault(line,
+                    [&] { return "found " + Plural(values.size(), "number") + ", expected " + std::to_string(count); });
     return;
   }
-  if (const auto checked = collector.Check(values, line)) collector.history.draws.push_back({*checked, line});
+  const auto checked = collector.Check(values, line);
+  if (checked && collector.HasRoom(collector.history.draws.size())) collector.history.draws.push_back({*checked, line});
 }
 
 // nlohmann counts the bytes read up to the fault; an unexpected end counts
@@ -510,35 +660,44 @@ std::string ErrorReason(std::string_view message) {
   return Shown(message, kMostShownMessage);
 }
 
-void ReadJson(std::string_view text, Collector& collector) {
-  nlohmann::json document;
+// The document, or nullopt after a fault.
+std::optional<nlohmann::json> ParseJson(std::string_view text, Collector& collector) {
   try {
-    document = nlohmann::json::parse(text.begin(), text.end());
+    return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& error) {
     collector.Fault(ErrorLine(text, error.byte), "the JSON does not read: " + ErrorReason(error.what()));
-    return;
   } catch (const nlohmann::json::exception& error) {  // a number too large for a double: no position
     collector.Fault(1, "the JSON does not read: " + ErrorReason(error.what()));
+  }
+  return std::nullopt;
+}
+
+void ReadJson(std::string_view text, Collector& collector) {
+  const JsonScan scan = JsonScanner{text}.Run();
+  if (!scan.fault.empty()) {
+    collector.Fault(scan.faultLine, scan.fault);
     return;
   }
-  const JsonLines lines = FindJsonLines(text);
-  const auto game = document.find("game");
-  if (game == document.end()) {
-    collector.Fault(lines.game, "the JSON names no game (expected \"game\": \"" + GameName(collector.rules) + "\")");
+  const std::optional<nlohmann::json> document = ParseJson(text, collector);
+  if (!document) return;
+  const auto game = document->find("game");
+  const std::string name = GameName(collector.rules);
+  if (game == document->end()) {
+    collector.Fault(scan.game, "the JSON names no game (expected \"game\": \"" + name + "\")");
     return;
   }
-  if (!game->is_string() || game->get<std::string>() != GameName(collector.rules)) {
-    collector.Fault(lines.game, "the file holds game " + Shown(game->dump()) + ", not " + GameName(collector.rules));
+  if (!game->is_string() || game->get_ref<const std::string&>() != name) {
+    collector.Fault(scan.game, "the file holds game " + ShownJson(*game) + ", not " + name);
     return;
   }
-  const auto draws = document.find("draws");
-  if (draws == document.end() || !draws->is_array()) {
+  const auto draws = document->find("draws");
+  if (draws == document->end() || !draws->is_array()) {
     collector.Fault(1, "the JSON has no \"draws\" list");
     return;
   }
   collector.history.dataLines = static_cast<int>(draws->size());
   for (size_t i = 0; i < draws->size(); ++i) {
-    const int line = i < lines.draws.size() ? lines.draws[i] : 1;
+    const int line = i < scan.draws.size() ? scan.draws[i] : 1;
     ReadJsonEntry((*draws)[i], i, line, collector);
   }
 }
@@ -578,6 +737,10 @@ ParsedHistory ParseHistory(std::string_view text, const GameRules& rules, const 
   text = text.substr(0, text.find(kEndOfText));
   if (LooksLikeJson(text)) ReadJson(text, collector);
   else ReadDelimitedText(text, collector, options);
+  if (history.dataLines > kMostDraws) {
+    collector.Fault(0, "the file holds " + std::to_string(history.dataLines) + " draws, more than a store holds (" +
+                           std::to_string(kMostDraws) + ")");
+  }
   return history;
 }
 

@@ -6,10 +6,19 @@
 // Text: ASCII or UTF-8, a byte-order mark skipped (UTF-16 is refused),
 // lines ending LF, CR LF, CR CR LF (spreadsheets) or a lone CR; a Ctrl-Z
 // ends the text. Empty lines and lines starting with # are skipped; the
-// first other line is a header when it holds a letter. One field
-// delimiter per file, taken from its first data line. A text whose first
-// non-blank character is { is our JSON export.
+// first other line is a header when it holds a letter and not the draw's
+// numbers (it would not read as a data line). One field delimiter per
+// file, taken from its first data line. A text whose first non-blank
+// character is { is our JSON export.
+//
+// Memory stays bounded whatever the text: a line of more than 9999
+// fields is refused, and so is JSON nested more than 32 deep or holding
+// more than a million values or a string or number of more than 4096
+// bytes; only the first faults are kept, and no more draws than a store
+// holds. The caller keeps the text within kMostHistoryBytes; reading it
+// then adds at most about three times that.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +26,11 @@
 
 #include "core/Draw.h"
 #include "core/GameRules.h"
+
+// 32767 draws with dates, draw numbers and a few more columns take a few
+// MiB; a larger file is no history of draws.
+constexpr size_t kMostHistoryBytes = size_t{64} << 20;
+constexpr size_t kMostKeptFaults = 20;
 
 struct ImportOptions {
   // 1-based field numbers from --columns; empty = decide automatically
@@ -30,7 +44,8 @@ struct ImportOptions {
 
 struct ImportFault {
   // 1-based line of the input; 0 for a fault of the options themselves
-  // (a --columns list whose length is not the game's count of numbers).
+  // (a --columns list whose length is not the game's count of numbers) or
+  // of the whole file (more draws than a store holds).
   int line;
   std::string reason;  // English, lower case start, no trailing dot
 };
@@ -42,13 +57,16 @@ struct ParsedDraw {
 
 struct ParsedHistory {
   std::vector<ParsedDraw> draws;    // oldest first, the order to store them in
-  std::vector<ImportFault> faults;  // every fault found, in line order
+  std::vector<ImportFault> faults;  // the first kMostKeptFaults found, in line order
+  size_t moreFaults = 0;            // the faults found past those
   int dataLines = 0;                // data lines read (JSON: entries of "draws")
 };
 
-// Every data line is checked and every fault collected; a fault that
-// decides how all lines read (the JSON's game, a header's number columns
+// Every data line is checked and every fault counted; a fault that decides
+// how all lines read (the JSON's game or limits, a header's number columns
 // that do not fit the game, a wrong-length column list) is reported alone.
+// A file of more than kMostDraws data lines is refused as a whole (line 0,
+// after the faults of its lines): no store could take it.
 ParsedHistory ParseHistory(std::string_view text, const GameRules& rules, const ImportOptions& options);
 
 // "3-8", "2,4,5,6,7,8,9" or "1,3-5", blanks allowed around items; nullopt

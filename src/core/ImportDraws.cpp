@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/Plural.h"
+
 namespace {
 
 // How many of the file's draws are already stored at its start, or the
@@ -11,8 +13,8 @@ std::optional<Fault> StoredPrefix(const std::vector<Draw>& stored, std::span<con
     const std::string storedText = "stored draw " + std::to_string(n + 1) + " (" + NumbersText(stored[n]) + ")";
     if (n >= fileDraws.size()) {
       return Fault{FaultKind::NotStored, "", 0,
-                   storedText + " is not in the file, which holds " + std::to_string(fileDraws.size()) +
-                       " draws; --append adds them after the stored ones"};
+                   storedText + " is not in the file, which holds " + Plural(fileDraws.size(), "draw") +
+                       "; --append adds them after the stored ones"};
     }
     if (stored[n] != fileDraws[n].draw) {
       return Fault{FaultKind::NotStored, "", fileDraws[n].line,

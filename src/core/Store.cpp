@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/Plural.h"
 #include "core/TextFile.h"
 
 namespace {
@@ -162,7 +163,8 @@ std::optional<Fault> Store::RemoveLast(const GameRules& rules, int last, Removed
     if (auto fault = CounterFault(rules, reading)) return fault;
     removed.countBefore = removed.countAfter = reading.count;
     if (last > reading.count) {
-      return Fault{FaultKind::NotStored, "", 0, "only " + std::to_string(reading.count) + " draws are stored"};
+      return Fault{FaultKind::NotStored, "", 0,
+                   "only " + Plural(reading.count, "draw") + (reading.count == 1 ? " is" : " are") + " stored"};
     }
     const auto kept = static_cast<int16_t>(reading.count - last);
     for (int n = kept + 1; n <= reading.count; ++n) removed.draws.push_back(ReadDraw(rules, n));

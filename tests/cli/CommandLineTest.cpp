@@ -17,6 +17,7 @@ namespace {
 using CommandLineTest = DirectoryTest;
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.starts_with(start); }
+bool EndsWith(const std::string& text, const std::string& end) { return text.ends_with(end); }
 
 const std::vector<std::vector<int>> kDraws645 = {
     {3, 12, 17, 25, 33, 41}, {1, 2, 3, 4, 5, 45}, {7, 8, 20, 21, 30, 44}, {3, 12, 17, 26, 34, 42}};
@@ -170,7 +171,7 @@ TEST_F(CommandLineTest, WhatIsAlreadyStored) {
       {five, {}, 0, "6/45: 5 draws read, 2 added, 5 stored\n"},        // the updated archive
       {"1,2,3,4,5,6\n7,8,9,10,11,13\n", {}, 1, "tizo: -:2: stored draw 2 (7 8 9 10 11 12) differs"},
       {"1,2,3,4,5,6\n", {}, 1, "tizo: -: stored draw 2 (7 8 9 10 11 12) is not in the file"},
-      {"1,2,3,4,5,6\n", {"--append"}, 0, "6/45: 1 draws read, 1 added, 6 stored\n"},
+      {"1,2,3,4,5,6\n", {"--append"}, 0, "6/45: 1 draw read, 1 added, 6 stored\n"},
   };
   for (const Step& step : steps) {
     std::vector<std::string> arguments = {"import", "--game", "6/45"};
@@ -183,6 +184,37 @@ TEST_F(CommandLineTest, WhatIsAlreadyStored) {
   }
   EXPECT_EQ(ReadFile("max6.col"), "6");
   EXPECT_EQ(ReadFile("6col.6"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+}
+
+// Each message that counts says 1 in the singular.
+TEST_F(CommandLineTest, CountsOfOneAreSingular) {
+  WriteFreshInstallation();
+  struct Step {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string said;  // standard output, or standard error on a failure
+  };
+  const std::vector<std::string> import = {"import", "--game", "6/45", "-"};
+  const Step steps[] = {
+      {import, "1 2 3 4 5 6\n", "6/45: 1 draw read, 1 added, 1 stored\n"},
+      {{"stats", "span", "--game", "6/45"}, "", "6/45: span over 1 draw\n"},
+      {{"remove", "--game", "6/45", "--last", "2"}, "", "tizo: 6/45: only 1 draw is stored\n"},
+      {{"import", "--game", "6/45", "--append", "-"}, "7 8 9 10 11 12\n", "6/45: 1 draw read, 1 added, 2 stored\n"},
+      {import, "1 2 3 4 5 6\n",
+       "tizo: -: stored draw 2 (7 8 9 10 11 12) is not in the file, which holds 1 draw; --append adds them after the "
+       "stored ones\n"},
+      {{"remove", "--game", "6/45", "--last", "1"}, "", "6/45: removed draw 2: 7 8 9 10 11 12\n6/45: 2 draws before, 1 stored\n"},
+      {{"remove", "--game", "6/45", "--last", "1"}, "", "6/45: removed draw 1: 1 2 3 4 5 6\n6/45: 1 draw before, 0 stored\n"},
+  };
+  for (const Step& step : steps) {
+    const CliResult result = RunTizoCommand(step.arguments, step.input);
+    const std::string& said = result.code == 0 ? result.out : result.err;
+    EXPECT_EQ(said.substr(0, step.said.size()), step.said) << step.arguments[0];
+  }
+  std::string faulty;
+  for (int n = 0; n < 21; ++n) faulty += "1\n";
+  EXPECT_PRED2(EndsWith, RunTizoCommand(import, faulty).err, "tizo: -:20: found 1 whole number, expected 6\n"
+                                                             "tizo: -: ... and 1 more fault\n");
 }
 
 TEST_F(CommandLineTest, NoImportTakesTheStorePast32767Draws) {

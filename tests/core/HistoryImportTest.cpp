@@ -34,7 +34,7 @@ struct Case {
 
 void Check(const Case& c) {
   const ParsedHistory history = ParseHistory(c.text, *c.rules, c.options);
-  EXPECT_EQ(Summarize(history, *c.rules), c.expected) << c.name << ": " << testing::PrintToString(c.text);
+  EXPECT_EQ(Summarize(history, *c.rules), c.expected) << c.name << ": " << testing::PrintToString(c.text.substr(0, 300));
 }
 
 const std::string kDraw = "3,12,17,25,33,41";
@@ -133,6 +133,33 @@ TEST(HistoryImport, Columns) {
   for (const Case& c : cases) Check(c);
 }
 
+// A header names the columns; a first line that holds the draw's numbers
+// where the data lines do is a draw, whatever letters it holds besides.
+TEST(HistoryImport, AFirstLineIsAHeaderOnlyWithoutTheDrawsNumbers) {
+  const ImportOptions range{.columns = {3, 4, 5, 6, 7, 8}};
+  const Case cases[] = {
+      {"a weekday column", "sub;1;2;3;4;5;6\nned;3;12;17;25;33;41\npon;7;8;9;10;11;12",
+       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41", "3: 7 8 9 10 11 12"}},
+      {"a weekday, blank-separated", "sub 1 2 3 4 5 6\nned 3 12 17 25 33 41", {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
+      {"a letter in a quoted field", "\"Sat\",1,2,3,4,5,6", {"1: 1 2 3 4 5 6"}},
+      {"a draw out of range is a fault, not a header", "sub;1;2;3;4;5;99\nned;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41", "line 1: number 99 is out of range 1-45"}},
+      {"a draw with a repeat is a fault, not a header", "sub;1;2;3;4;5;5", {"line 1: number 5 appears twice"}},
+      {"names only", "Kolo;Datum;B1;B2;B3;B4;B5;B6\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"one number is no draw", "Kolo 1\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"seven numbers are no 6/45 draw", "Tjedan 1 2 3 4 5 6 7\n" + kDraw, {"2: 3 12 17 25 33 41"}},
+      {"the header's delimiter does not count", "Datum Brojevi\n3;12;17;25;33;41", {"2: 3 12 17 25 33 41"}},
+      {"chosen columns that hold numbers", "sub;2024-01-07;3;12;17;25;33;41\nned;2024-01-14;1;2;3;4;5;6",
+       {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}, range},
+      {"chosen columns that hold names", "Dan;Datum;B1;B2;B3;B4;B5;B6\nsub;2024-01-07;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41"}, range},
+      {"chosen columns past the line's end", "Dan;Datum;1;2;3;4;5\nsub;2024-01-07;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41"}, range},
+      {"a 7/39 draw with a weekday", "sri 1 2 3 4 5 6 7\n", {"1: 1 2 3 4 5 6 7"}, {}, &Game739},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(HistoryImport, EveryRejectionWithItsLine) {
   const Case cases[] = {
       {"out of range", "1,2,3,4,5,46\n0,1,2,3,4,5",
@@ -149,6 +176,15 @@ TEST(HistoryImport, EveryRejectionWithItsLine) {
       {"a date, a negative number and 7.5 are not whole numbers", "2024-01-07,-3,7.5,1,2,3,4,5",
        {"line 1: found 5 whole numbers, expected 6"}},
       {"only the first letter line is a header", "Kolo\nKolo 1\n3 12 17 25 33 41", {"3: 3 12 17 25 33 41", "line 2: found 1 whole number, expected 6"}},
+      {"a field with control characters and a bad byte", "1,2," + kDraw + "\n1,2,\x1b]0;x\a\xff,4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"\\x1b]0;x\\x07\\xff\" is not a number"},
+       {.columns = {3, 4, 5, 6, 7, 8}}},
+      {"a long field cut after a whole character", "1,2," + kDraw + "\n1,2," + std::string(22, 'x') + "\xc5\xa0yy,4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"" + std::string(22, 'x') + "\xc5\xa0...\" is not a number"},
+       {.columns = {3, 4, 5, 6, 7, 8}}},
+      {"a long field cut before a split character", "1,2," + kDraw + "\n1,2," + std::string(23, 'x') + "\xc5\xa0y,4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"" + std::string(23, 'x') + "...\" is not a number"},
+       {.columns = {3, 4, 5, 6, 7, 8}}},
       {"UTF-16", std::string("\xFF\xFE" "1\0,\0" "2\0", 7), {"line 1: the file is UTF-16 text; save it as UTF-8 or CSV"}},
       {"unclosed quote", kDraw + "\n\"1,2,3,4,5,6", {"1: 3 12 17 25 33 41", "line 2: field 1 has no closing quote"}},
   };
@@ -203,6 +239,92 @@ TEST(HistoryImport, ExportJson) {
         "line 4: \"draw\" is 4, expected 3 (the draws are numbered 1, 2, 3... in order)",
         "line 5: found 5 numbers, expected 6", "line 5: number 46 is out of range 1-45",
         "line 6: number \"2\" is not a whole number", "line 7: entry 7 has no \"numbers\" list"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// Whatever the text, what is kept stays small: a file of a million bad
+// lines once took gigabytes of messages.
+TEST(HistoryImport, OnlyTheFirstFaultsAreKeptTheRestCounted) {
+  std::string text = kDraw + "\n";
+  for (int n = 0; n < 25; ++n) text += "1\n";
+  const ParsedHistory history = ParseHistory(text, Game645, {});
+  ASSERT_EQ(history.faults.size(), kMostKeptFaults);
+  EXPECT_EQ(history.faults.front().line, 2);
+  EXPECT_EQ(history.faults.back().line, 21);
+  EXPECT_EQ(history.moreFaults, 5u);
+  EXPECT_EQ(history.dataLines, 26);
+  EXPECT_EQ(ParseHistory(kDraw + "\n1\n", Game645, {}).moreFaults, 0u);
+}
+
+std::string Repeated(const std::string& text, size_t times) {
+  std::string repeated;
+  repeated.reserve(text.size() * times);
+  for (size_t k = 0; k < times; ++k) repeated += text;
+  return repeated;
+}
+
+TEST(HistoryImport, ALineOfMoreThan9999FieldsIsRefused) {
+  const std::string fields9999 = kDraw + Repeated(",", 9993);
+  const Case cases[] = {
+      {"9999 fields", fields9999, {"1: 3 12 17 25 33 41"}},
+      {"10000 fields", kDraw + "\n" + fields9999 + ",", {"1: 3 12 17 25 33 41", "line 2: the line has more than 9999 fields"}},
+      {"10000 blank-separated fields", "3 12 17 25 33 41\n" + Repeated("1 ", 10000),
+       {"1: 3 12 17 25 33 41", "line 2: the line has more than 9999 fields"}},
+      {"9999 fields and blanks after", Repeated("7 ", 9993) + "3 12 17 25 33 41    ", {"line 1: found 9999 whole numbers, expected 6 "
+                                                                                    "(a draw number or a bonus number? choose "
+                                                                                    "the columns with --columns)"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// No store takes more than 32767 draws, so a file of more is refused as a
+// whole, and its draws past that are not kept.
+TEST(HistoryImport, MoreDrawsThanAStoreHoldsAreRefusedAsAWhole) {
+  const std::string full = Repeated(kDraw + "\n", kMostDraws);
+  const ParsedHistory fits = ParseHistory(full, Game645, {});
+  EXPECT_TRUE(fits.faults.empty());
+  EXPECT_EQ(fits.draws.size(), static_cast<size_t>(kMostDraws));
+  const ParsedHistory over = ParseHistory(full + "2024-01-07 1 2 3 4 5 46\n" + full, Game645, {});
+  EXPECT_EQ(Summarize(over, Game645).back(), "line 0: the file holds 65535 draws, more than a store holds (32767)");
+  EXPECT_EQ(over.faults.size(), 2u) << "the bad line and the whole file";
+  EXPECT_LE(over.draws.size(), static_cast<size_t>(kMostDraws));
+  std::string json = "{\"game\": \"6/45\", \"draws\": [";
+  for (int n = 1; n <= kMostDraws + 1; ++n) json += (n > 1 ? ",\n" : "\n") + std::string("{\"numbers\": [") + kDraw + "]}";
+  const ParsedHistory overJson = ParseHistory(json + "]}", Game645, {});
+  EXPECT_EQ(Summarize(overJson, Game645).back(), "line 0: the file holds 32768 draws, more than a store holds (32767)");
+  EXPECT_LE(overJson.draws.size(), static_cast<size_t>(kMostDraws));
+}
+
+std::string Nested(int depth, const std::string& inside = "") {
+  return std::string(static_cast<size_t>(depth), '[') + inside + std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(HistoryImport, JsonTooDeepTooLargeOrTooLongIsRefusedBeforeItIsBuilt) {
+  const std::string game = "{\"game\": \"6/45\", \"draws\": [\n";
+  const std::string longest(4096, 'x');
+  const Case cases[] = {
+      {"32 levels: a value shown cut short", "{\"game\":\n" + Nested(31, "1") + "}",
+       {"line 1: the file holds game [[[[[[[[[[[[[[[[[[[[[[[[..., not 6/45"}},
+      {"33 levels", "{\"game\": \"6/45\",\n\"draws\": " + Nested(32) + "}", {"line 2: the JSON nests more than 32 levels deep"}},
+      {"a hundred thousand levels", "{\"game\": " + Nested(100000) + "}", {"line 1: the JSON nests more than 32 levels deep"}},
+      {"deep but broken", "{\"game\": " + std::string(100000, '['), {"line 1: the JSON nests more than 32 levels deep"}},
+      {"999 000 values", game + "{\"numbers\": [" + Repeated("1,", 998999) + "1]}]}", {"line 2: found 999000 numbers, expected 6"}},
+      {"a million values and more", game + "{\"numbers\": [" + Repeated("1,", 999999) + "1]}]}",
+       {"line 2: the JSON holds more than 1000000 values, more than any history"}},
+      {"the longest string", game + "{\"numbers\": [\"" + longest + "\"]}]}",
+       {"line 2: number \"xxxxxxxxxxxxxxxxxxxxxxx... is not a whole number"}},
+      {"a longer string", game + "{\"numbers\": [\"" + longest + "x\"]}]}",
+       {"line 2: the JSON holds a string or number of more than 4096 bytes"}},
+      {"a string that never ends", game + "{\"numbers\": [\"" + longest + "x", {"line 2: the JSON holds a string or number of more than 4096 bytes"}},
+      {"a longer number", "{\"game\": 1" + std::string(4096, '0') + "}",
+       {"line 1: the JSON holds a string or number of more than 4096 bytes"}},
+      {"a wide value shown cut short", game + "{\"draw\": {\"a\": [1, 2, 3], \"b\": \"" + longest + "\"}, \"numbers\": []}]}",
+       {"line 2: \"draw\" is {\"a\":[1,2,3],\"b\":\"xxxxxx..., expected 1 (the draws are numbered 1, 2, 3... in order)"}},
+      {"bytes in the parser's message escaped", game + "\x01\xff]}",
+       {"line 2: the JSON does not read: syntax error while parsing value - invalid literal; last read: '\"draws\": [<U+000A><U+0001>'"}},
+      {"a bad byte in the parser's message escaped", game + "t\xff]}",
+       {"line 2: the JSON does not read: syntax error while parsing value - invalid literal; last read: '\"draws\": [<U+000A>t\\xff'"}},
   };
   for (const Case& c : cases) Check(c);
 }

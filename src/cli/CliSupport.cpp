@@ -32,6 +32,12 @@ std::string GameHelp() {
   return "the game: " + names + " (also " + shortNames + ")";
 }
 
+std::string OneOfText(const std::vector<std::string>& choices) {
+  std::string list;
+  for (const std::string& choice : choices) list += (list.empty() ? "" : ", ") + choice;
+  return list;
+}
+
 std::string Reason(const Fault& fault) {
   switch (fault.what) {
     case FaultKind::CannotOpen:
@@ -68,15 +74,45 @@ std::string Reason(const Fault& fault) {
 
 }  // namespace
 
+CLI::Validator WholeNumber(long lowest, long highest, const std::string& what) {
+  const std::string refusal = " is not " + what + " from " + std::to_string(lowest) + " to " + std::to_string(highest);
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        std::string decimal = value;
+        if (!MakeDecimal(decimal).empty() || decimal.size() > 18) return value + refusal;
+        const long number = std::stol(decimal);
+        if (number < lowest || number > highest) return value + refusal;
+        value = decimal;
+        return "";
+      },
+      "N");
+}
+
+CLI::Validator OneOf(const std::vector<std::string>& choices, const std::string& what) {
+  const std::string list = OneOfText(choices);
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        if (std::find(choices.begin(), choices.end(), value) != choices.end()) return "";
+        return value + " is not " + what + " " + list;
+      },
+      "");
+}
+
 CLI::Option* AddGameOption(CLI::App& command, std::string& game) {
-  return command.add_option("--game", game, GameHelp())->required()->check(CLI::IsMember(GameChoices()));
+  return command.add_option("--game", game, GameHelp())
+      ->required()
+      ->check(OneOf(GameChoices(), "a game:"))
+      ->type_name("GAME");
 }
 
 const GameRules& GameOf(const std::string& name) { return *FindGame(name); }
 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats) {
   format = formats.front();
-  return command.add_option("--format", format, "output format")->check(CLI::IsMember(formats))->capture_default_str();
+  return command.add_option("--format", format, "output format: " + OneOfText(formats))
+      ->check(OneOf(formats))
+      ->type_name("FORMAT")
+      ->capture_default_str();
 }
 
 std::string MakeDecimal(std::string& value) {

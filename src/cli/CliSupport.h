@@ -13,6 +13,13 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// A whole decimal number from lowest to highest, as a transform (it
+// rewrites 010 as 10 for the parser); the refusal names the value and, in
+// words, what is allowed: "0 is not a number of draws from 1 to 32767".
+CLI::Validator WholeNumber(long lowest, long highest, const std::string& what);
+// One of the choices, refused as "xml is not one of table, csv, json".
+CLI::Validator OneOf(const std::vector<std::string>& choices, const std::string& what = "one of");
+
 // --game, required; the value is one of the table of games' names.
 CLI::Option* AddGameOption(CLI::App& command, std::string& game);
 // The game that a checked --game value names.

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
@@ -30,15 +34,16 @@ struct CommandEntry {
   const char* help;
   std::unique_ptr<Command> (*make)();
   StoreUse store;
+  const char* partName;  // what the command's own subcommands are, when it has them
 };
 
 const CommandEntry kCommands[] = {
-    {"init", "lay a fresh store into a directory that holds none", MakeInitCommand, StoreUse::Fresh},
-    {"import", "add a history file's draws to the store", MakeImportCommand, StoreUse::Existing},
-    {"export", "write every stored draw", MakeExportCommand, StoreUse::Existing},
-    {"stats", "a statistic of the stored draws", MakeStatsCommand, StoreUse::Existing},
-    {"remove", "take back the last draws of a game", MakeRemoveCommand, StoreUse::Existing},
-    {"check", "check every data file", MakeCheckCommand, StoreUse::Existing},
+    {"init", "lay a fresh store into a directory that holds none", MakeInitCommand, StoreUse::Fresh, nullptr},
+    {"import", "add a history file's draws to the store", MakeImportCommand, StoreUse::Existing, nullptr},
+    {"export", "write every stored draw", MakeExportCommand, StoreUse::Existing, nullptr},
+    {"stats", "a statistic of the stored draws", MakeStatsCommand, StoreUse::Existing, "statistic"},
+    {"remove", "take back the last draws of a game", MakeRemoveCommand, StoreUse::Existing, nullptr},
+    {"check", "check every data file", MakeCheckCommand, StoreUse::Existing, nullptr},
 };
 
 struct Parser {
@@ -102,6 +107,98 @@ std::string OneLine(std::string message) {
   return message;
 }
 
+// Letters to change, add or drop to turn one word into the other.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "unknown command 'stat'; did you mean 'stats'?" or, with no name near
+// it, the names there are.
+std::string Unknown(const std::string& what, const std::string& typed, const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    if (EditDistance(typed, name) <= 2 || (typed.size() >= 2 && name.starts_with(typed))) {
+      return "unknown " + what + " '" + typed + "'; did you mean '" + name + "'?";
+    }
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  return "unknown " + what + " '" + typed + "'; the " + what + "s are " + list;
+}
+
+std::vector<std::string> SubcommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : const_cast<CLI::App&>(app).get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// The command and its part named in words before the parser sees them, so
+// that a misspelt one is named as such rather than as "not expected".
+std::optional<std::string> UnknownCommand(const Parser& parser, int argc, char** argv) {
+  int k = 1;
+  while (k < argc && argv[k][0] == '-') {
+    const std::string_view argument = argv[k];
+    if (argument == "--data") {
+      k += 2;
+    } else if (argument.starts_with("--data=")) {
+      ++k;
+    } else {
+      return std::nullopt;  // --help, --version and the like: the parser's
+    }
+  }
+  if (k >= argc) return std::nullopt;
+  const Parser::Entry* chosen = nullptr;
+  for (const Parser::Entry& entry : parser.commands) {
+    if (entry.row->name == std::string_view(argv[k])) chosen = &entry;
+  }
+  if (chosen == nullptr) return Unknown("command", argv[k], SubcommandNames(parser.app));
+  if (chosen->row->partName == nullptr) return std::nullopt;
+  const std::vector<std::string> parts = SubcommandNames(*chosen->subcommand);
+  const std::string part = chosen->row->partName;
+  const std::string_view next = k + 1 < argc ? argv[k + 1] : "";
+  if (next == "--help" || next == "-h") return std::nullopt;
+  if (next.empty() || next[0] == '-') {
+    std::string list;
+    for (size_t p = 0; p < parts.size(); ++p) list += (p == 0 ? "" : p + 1 == parts.size() ? " or " : ", ") + parts[p];
+    return std::string(argv[k]) + " needs a " + part + ": " + list;
+  }
+  if (std::find(parts.begin(), parts.end(), next) == parts.end()) return Unknown(part, std::string(next), parts);
+  return std::nullopt;
+}
+
+// The parser's refusals in the program's words.
+std::string Worded(const CLI::ParseError& error) {
+  const std::string message = OneLine(error.what());
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    // "The following arguments were not expected: b a": the first in the
+    // order typed is listed last.
+    const std::string extra = message.substr(message.rfind(' ') + 1);
+    return (extra.starts_with('-') ? "unknown option '" : "unexpected argument '") + extra + "'";
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    return message.substr(0, message.find(':')) + " needs a value";
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+    // "Could not convert: --last = 99999999999"
+    const size_t equals = message.find(" = ");
+    const size_t colon = message.find(": ");
+    if (equals != std::string::npos && colon != std::string::npos) {
+      return message.substr(colon + 2, equals - colon - 2) + ": " + message.substr(equals + 3) + " is not a number";
+    }
+  }
+  return message;
+}
+
 // After a moment of waiting for another writer, the user is told why
 // nothing happens, and by whom when it is another user.
 LockWaiter WaitingMessage(const std::string& directory) {
@@ -123,12 +220,13 @@ LockWaiter WaitingMessage(const std::string& directory) {
 
 CommandLineOutcome RunCommandLine(int argc, char** argv) {
   Parser parser;
+  if (const auto unknown = UnknownCommand(parser, argc, argv)) return {false, UsageFailure(*unknown)};
   try {
     parser.app.parse(argc, argv);
     if (const Parser::Entry* chosen = parser.Chosen()) chosen->command->CheckValues();
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return {false, parser.app.exit(error, std::cout, std::cerr)};
-    return {false, UsageFailure(OneLine(error.what()))};
+    return {false, UsageFailure(Worded(error))};
   } catch (const UsageError& error) {
     return {false, UsageFailure(error.message)};
   }

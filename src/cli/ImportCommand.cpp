@@ -101,7 +101,7 @@ class ImportCommand : public Command {
     command.add_flag("--reverse", reverse_, "the file lists the newest draw first (when it has no dates)");
     command.add_flag("--append", append_, "add every draw after the stored ones");
     command.add_flag("--dry-run", dryRun_, "check everything and write nothing");
-    command.add_option("FILE", file_, "the history file, or - for standard input")->required()->type_name("FILE");
+    command.add_option("FILE", file_, "the history file, or - for standard input")->required()->type_name("");
   }
 
   void CheckValues() override {

@@ -29,8 +29,7 @@ class RemoveCommand : public Command {
     AddGameOption(command, game_);
     command.add_option("--last", last_, "how many draws")
         ->required()
-        ->check(CLI::PositiveNumber)
-        ->transform(CLI::Validator(MakeDecimal, ""))
+        ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
         ->type_name("N");
   }
 

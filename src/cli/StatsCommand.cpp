@@ -100,6 +100,7 @@ void AddCombinationOptions(CLI::App& command, StatsArguments& a) {
   command.add_option("NUMBERS", a.numbers, "the combination's numbers: 6 for 6/45, 7 for 7/39")
       ->required()
       ->transform(CLI::Validator(MakeDecimal, ""))
+      ->delimiter(',')
       ->type_name("N");
 }
 

@@ -33,30 +33,46 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(RunTizoCommand({"--version"}).out, "tizo " + std::string(kTizoVersion) + "\n");
 }
 
+// Every usage error in the program's own words: what was wrong, the value,
+// and what is allowed; then the pointer to --help, and exit 2 with nothing
+// touched.
 TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
   WriteFreshInstallation();
-  const std::vector<std::vector<std::string>> cases = {
-      {"frobnicate"},
-      {"import", "file.csv"},                                   // no --game
-      {"export", "--game", "6/49"},                             // no such game
-      {"export", "--game", "645", "--format", "xml"},
-      {"stats", "--game", "645"},                               // no statistic named
-      {"stats", "combination", "--game", "6/45", "1", "2", "3", "4", "5"},
-      {"stats", "combination", "--game", "6/45", "1", "2", "3", "4", "5", "5"},
-      {"stats", "combination", "--game", "7/39", "1", "2", "3", "4", "5", "6", "40"},
-      {"remove", "--game", "6/45", "--last", "0"},
-      {"import", "--game", "6/45", "--columns", "3-", "f.csv"},
-      {"check", "extra"},
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"frobnicate"}, "unknown command 'frobnicate'; the commands are init, import, export, stats, remove, check"},
+      {{"stat", "span"}, "unknown command 'stat'; did you mean 'stats'?"},
+      {{"import", "file.csv"}, "--game is required"},
+      {{"export", "--game", "6/49"}, "--game: 6/49 is not a game: 6/45, 645, 7/39, 739"},
+      {{"export", "--game"}, "--game needs a value"},
+      {{"export", "--game", "645", "--format", "xml"}, "--format: xml is not one of csv, json"},
+      {{"stats", "--game", "645"}, "stats needs a statistic: span, gaps, frequency or combination"},
+      {{"stats", "spam"}, "unknown statistic 'spam'; did you mean 'span'?"},
+      {{"stats", "span", "--game", "645", "--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"stats", "combination", "--game", "6/45", "1", "2", "3", "4", "5"},
+       "a 6/45 combination is 6 different numbers from 1 to 45; 5 given"},
+      {{"stats", "combination", "--game", "6/45", "1", "2", "3", "4", "5", "5"},
+       "a 6/45 combination is 6 different numbers from 1 to 45; 5 is repeated"},
+      {{"stats", "combination", "--game", "7/39", "1", "2", "3", "4", "5", "6", "40"},
+       "a 7/39 combination is 7 different numbers from 1 to 39; 40 is out of range"},
+      {{"stats", "combination", "--game", "6/45", "1,2,3,4,5,x"}, "NUMBERS: x is not a decimal number"},
+      {{"remove", "--game", "6/45", "--last", "0"}, "--last: 0 is not a number of draws from 1 to 32767"},
+      {{"remove", "--game", "6/45", "--last", "-1"}, "--last: -1 is not a number of draws from 1 to 32767"},
+      {{"remove", "--game", "6/45", "--last", "abc"}, "--last: abc is not a number of draws from 1 to 32767"},
+      {{"remove", "--game", "6/45", "--last", "99999999999"},
+       "--last: 99999999999 is not a number of draws from 1 to 32767"},
+      {{"remove", "--game", "6/45"}, "--last is required"},
+      {{"import", "--game", "6/45", "--columns", "3-", "f.csv"},
+       "--columns: \"3-\" is not a list such as 3-8 or 2,4,5,6,7,8"},
+      {{"check", "extra"}, "unexpected argument 'extra'"},
+      {{"--data"}, "--data needs a value"},
+      {{"-x"}, "unknown option '-x'"},
   };
   const std::string before = DirectorySnapshot();
-  for (const auto& arguments : cases) {
+  for (const auto& [arguments, message] : cases) {
     const CliResult result = RunTizoCommand(arguments);
     EXPECT_EQ(result.code, 2) << arguments[0] << " " << result.err;
     EXPECT_EQ(result.out, "") << arguments[0];
-    ASSERT_GE(result.err.size(), 20u) << arguments[0];
-    EXPECT_PRED2(StartsWith, result.err, "tizo: ") << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
-    EXPECT_TRUE(result.err.ends_with("\nTry 'tizo --help'.\n")) << result.err;
+    EXPECT_EQ(result.err, "tizo: " + message + "\nTry 'tizo --help'.\n");
   }
   EXPECT_EQ(DirectorySnapshot(), before);
 }

@@ -48,7 +48,7 @@ TEST_F(UntrustedInputTest, MessagesShowControlCharactersAsEscapes) {
        "tizo: " + directory.string() + "/not-a-directory\\x1b]0;T\\x07/tizo: Not a directory\n"},
       {{"--data", "store", "import", "--game", "645", "--columns", "3-\x1b[8m", "in.csv"}, "", 2,
        "tizo: --columns: \"3-\\x1b[8m\" is not a list such as 3-8 or 2,4,5,6,7,8\n"},
-      {{"--data", "store", "export", "--game", "6\xc2\x9b" "45"}, "", 2, "tizo: --game: 6\\u009b45 not in"},
+      {{"--data", "store", "export", "--game", "6\xc2\x9b" "45"}, "", 2, "tizo: --game: 6\\u009b45 is not"},
   };
   for (const Case& c : cases) {
     const CliResult result = RunTizoCommand(c.arguments, "", c.before);
@@ -138,7 +138,7 @@ TEST_F(UntrustedInputTest, NumbersAreDecimalWhateverTheirLeadingZeros) {
   for (const char* last : {"0x10", "0b1", "1e1"}) {
     const CliResult refused = RunTizoCommand({"remove", "--game", "6/45", "--last", last});
     EXPECT_EQ(refused.code, 2) << last;
-    EXPECT_EQ(refused.err, "tizo: --last: " + std::string(last) + " is not a decimal number\nTry 'tizo --help'.\n");
+    EXPECT_EQ(refused.err, "tizo: --last: " + std::string(last) + " is not a number of draws from 1 to 32767\nTry 'tizo --help'.\n");
   }
   const CliResult removed = RunTizoCommand({"remove", "--game", "6/45", "--last", "010"});
   EXPECT_EQ(removed.code, 0) << removed.err;

@@ -2,10 +2,10 @@
 // loops in the same run:
 //   import of 32767 draws into an empty store  vs  create, write and close
 //     the same 32767 files, then one flush;
-//   `tizo stats span` as a whole process       vs  open, read and close
+//   every `tizo stats NAME` as a whole process  vs  open, read and close
 //     every draw file.
 // Prints min and median of each and their ratio; exits 1 when a ratio is
-// past its limit (import 2, stats 1.2).
+// past its limit (import 2, stats 1.2; a Monte Carlo test may add 1 s more).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "core/Statistics.h"
 
 extern char** environ;
 
@@ -105,11 +106,21 @@ long BareRead(const fs::path& dir) {
   return bytes;
 }
 
-bool Report(const char* what, const Figures& tizo, const Figures& bare, double limit) {
+bool Report(const std::string& what, const Figures& tizo, const Figures& bare, double limit, double extraMs = 0) {
   const double ratio = tizo.Median() / bare.Median();
-  std::printf("%-28s tizo min %8.1f median %8.1f ms | bare min %8.1f median %8.1f ms | ratio %.2f (limit %.1f)\n",
-              what, tizo.Min(), tizo.Median(), bare.Min(), bare.Median(), ratio, limit);
-  return ratio <= limit;
+  const double over = tizo.Median() - limit * bare.Median();
+  std::printf("%-32s tizo min %8.1f median %8.1f ms | bare min %8.1f median %8.1f ms | ratio %.2f (limit %.1f",
+              what.c_str(), tizo.Min(), tizo.Median(), bare.Min(), bare.Median(), ratio, limit);
+  if (extraMs > 0) std::printf(" + %.0f ms: %+.0f ms", extraMs, over);
+  std::printf(")\n");
+  return over <= extraMs;
+}
+
+std::vector<std::string> StatsArguments(const fs::path& store, const StatisticCounting& statistic) {
+  std::vector<std::string> arguments{TIZO_BINARY, "--data", store.string(), "stats", statistic.name,
+                                     "--game",    "6/45",   "--format",     "csv"};
+  if (std::string(statistic.name) == "combination") arguments.insert(arguments.end(), {"3", "12", "17", "25", "33", "41"});
+  return arguments;
 }
 
 }  // namespace
@@ -127,18 +138,22 @@ int main() {
   }
   const fs::path store = root / "store";
   const std::string history = (root / "history.txt").string();
-  Figures importRuns, bareWrites, statsRuns, bareReads;
+  Figures importRuns, bareWrites, bareReads;
+  std::vector<Figures> statsRuns(std::size(kStatisticCountings));
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
     FreshStore(store);
     auto start = Clock::now();
     Run({TIZO_BINARY, "--data", store.string(), "import", "--game", "6/45", history});
     importRuns.runs.push_back(Milliseconds(start));
-    start = Clock::now();
-    Run({TIZO_BINARY, "--data", store.string(), "stats", "span", "--game", "6/45", "--format", "csv"});
-    statsRuns.runs.push_back(Milliseconds(start));
-    start = Clock::now();
-    BareRead(store);
-    bareReads.runs.push_back(Milliseconds(start));
+    BareRead(store);  // untimed: the first read after the import's writes pays for them
+    for (size_t k = 0; k < statsRuns.size(); ++k) {
+      start = Clock::now();
+      Run(StatsArguments(store, kStatisticCountings[k]));
+      statsRuns[k].runs.push_back(Milliseconds(start));
+      start = Clock::now();
+      BareRead(store);
+      bareReads.runs.push_back(Milliseconds(start));
+    }
     FreshStore(store);
     start = Clock::now();
     BareWrite(store, draws);
@@ -146,6 +161,11 @@ int main() {
   }
   fs::remove_all(root);
   bool within = Report("import 32767 draws", importRuns, bareWrites, 2.0);
-  within = Report("stats span, 32767 draws", statsRuns, bareReads, 1.2) && within;
+  for (size_t k = 0; k < statsRuns.size(); ++k) {
+    const StatisticCounting& statistic = kStatisticCountings[k];
+    const double extraMs = statistic.method == TestMethod::MonteCarlo ? 1000 : 0;
+    within = Report("stats " + std::string(statistic.name) + ", 32767 draws", statsRuns[k], bareReads, 1.2, extraMs) &&
+             within;
+  }
   return within ? 0 : 1;
 }

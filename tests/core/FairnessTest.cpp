@@ -68,7 +68,9 @@ TEST(Fairness, ALoadedHistoryIsFlaggedByEveryTest) {
 // 2000 histories of the chi-square tests, which a plain chi-square for the
 // frequency (about 0.011 for 6/45, 0.006 for 7/39) or the decades (0.030)
 // does not; +- 0.036 for the 300 of the slower Monte Carlo tests.
-// TIZO_CALIBRATION_HISTORIES sets n for all of them, for a longer run.
+// TIZO_CALIBRATION_HISTORIES sets n for all of them: higher for a longer
+// run, lower under the sanitizers (their preset), where the code and not
+// the level is under test.
 TEST(Fairness, PValuesOfFairHistoriesAreCalibrated) {
   const char* histories = std::getenv("TIZO_CALIBRATION_HISTORIES");
   struct Setting {

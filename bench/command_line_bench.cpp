@@ -119,7 +119,9 @@ bool Report(const std::string& what, const Figures& tizo, const Figures& bare, d
 std::vector<std::string> StatsArguments(const fs::path& store, const StatisticCounting& statistic) {
   std::vector<std::string> arguments{TIZO_BINARY, "--data", store.string(), "stats", statistic.name,
                                      "--game",    "6/45",   "--format",     "csv"};
-  if (std::string(statistic.name) == "combination") arguments.insert(arguments.end(), {"3", "12", "17", "25", "33", "41"});
+  if (std::string(statistic.name) == "combination") {
+    arguments.insert(arguments.end(), {"3", "12", "17", "25", "33", "41"});
+  }
   return arguments;
 }
 

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr size_t kMostTickets = 100;
+// The Monte Carlo test takes about 12 ms a ticket over 32767 draws.
+constexpr size_t kMostTickets = 50;
 constexpr size_t kFaultsShown = 20;
 
 struct StatsArguments {

@@ -46,8 +46,8 @@ std::string MethodLine(const GameRules& rules, const DrawRange& range, const Fai
       return "Chi-square test: " + Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
     case TestMethod::ScaledChiSquare:
       return "Chi-square test, scaled by " + std::to_string(rules.HighestNumber - 1) + "/" +
-             std::to_string(rules.HighestNumber - rules.NumbersPerDraw) +
-             " as no number comes twice in a draw: " + Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
+             std::to_string(rules.HighestNumber - rules.NumbersPerDraw) + " as no number comes twice in a draw: " +
+             Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
     case TestMethod::MonteCarlo:
       break;
   }

@@ -25,7 +25,9 @@ std::vector<size_t> ColumnWidths(const ResultTable& table) {
   std::vector<size_t> widths;
   for (const std::string& name : table.columns) widths.push_back(name.size());
   for (const auto& row : table.rows) {
-    for (size_t c = 0; c < row.size() && c < widths.size(); ++c) widths[c] = std::max(widths[c], CellText(row[c]).size());
+    for (size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+      widths[c] = std::max(widths[c], CellText(row[c]).size());
+    }
   }
   return widths;
 }

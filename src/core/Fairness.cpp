@@ -36,7 +36,9 @@ uint64_t SeedOf(const TallyInput& input) {
 // expected counts are the same for every history of that length).
 long double Distance(const Tally& tally, const MergedClasses& classes, std::vector<long double>& grouped) {
   grouped.assign(classes.expected.size(), 0);
-  for (size_t c = 0; c < tally.counts.size(); ++c) grouped[classes.groupOf[c]] += static_cast<long double>(tally.counts[c]);
+  for (size_t c = 0; c < tally.counts.size(); ++c) {
+    grouped[classes.groupOf[c]] += static_cast<long double>(tally.counts[c]);
+  }
   long double sum = 0;
   for (size_t g = 0; g < grouped.size(); ++g) {
     const long double difference = grouped[g] - classes.expected[g];
@@ -110,13 +112,12 @@ double ChiSquareTail(double statistic, int degrees) {
 
 FairnessResult TestFairness(const StatisticCounting& counting, const TallyInput& input, const Tally& observed) {
   const MergedClasses classes = MergeSmallClasses(observed);
-  const DrawShape shape = input.shape;
+  const auto highest = static_cast<long double>(input.shape.highest);
   switch (counting.method) {
     case TestMethod::ChiSquare:
       return ChiSquare(counting.method, classes, 1);
     case TestMethod::ScaledChiSquare:
-      return ChiSquare(counting.method, classes,
-                       static_cast<long double>(shape.highest - 1) / static_cast<long double>(shape.highest - shape.perDraw));
+      return ChiSquare(counting.method, classes, (highest - 1) / (highest - input.shape.perDraw));
     case TestMethod::MonteCarlo:
       break;
   }

@@ -1,7 +1,6 @@
 #include "core/Statistics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #include "core/Counting.h"
@@ -57,10 +56,20 @@ uint64_t NumberMask(const Draw& draw) {
   return mask;
 }
 
+// The bits set, counted in parallel without branches: a population count
+// that needs no processor instruction of its own.
+size_t HitsOf(uint64_t both) {
+  both -= (both >> 1) & 0x5555555555555555ULL;
+  both = (both & 0x3333333333333333ULL) + ((both >> 2) & 0x3333333333333333ULL);
+  both = (both + (both >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<size_t>((both * 0x0101010101010101ULL) >> 56);
+}
+
 size_t DecadeCount(DrawShape shape) { return static_cast<size_t>(shape.highest / 10 + 1); }
 
 bool HasBonusClass(std::span<const PrizeClass> classes, int hits) {
-  return std::any_of(classes.begin(), classes.end(), [&](const PrizeClass& c) { return c.withBonus && c.hits == hits; });
+  return std::any_of(classes.begin(), classes.end(),
+                     [&](const PrizeClass& prize) { return prize.withBonus && prize.hits == hits; });
 }
 
 }  // namespace
@@ -75,14 +84,16 @@ Tally TallySpans(const TallyInput& input) {
 Tally TallyGaps(const TallyInput& input) {
   const auto last = static_cast<size_t>(input.shape.highest - 1);
   const long double gaps = static_cast<long double>(input.draws.size()) * (input.shape.perDraw - 1);
-  return {Cells(CountGaps(input.shape, input.draws), 1, last), ExpectedOf(input.shape, Cells(GapWays(input.shape), 1), gaps),
-          Size(input.draws)};
+  return {Cells(CountGaps(input.shape, input.draws), 1, last),
+          ExpectedOf(input.shape, Cells(GapWays(input.shape), 1), gaps), Size(input.draws)};
 }
 
 Tally TallyNumbers(const TallyInput& input) {
   const FrequencyTable table = CountNumbers(input.shape, input.draws);
   Tally tally{{}, {}, Size(input.draws)};
-  for (int number = 1; number <= input.shape.highest; ++number) tally.counts.push_back(table[static_cast<size_t>(number)].count);
+  for (int number = 1; number <= input.shape.highest; ++number) {
+    tally.counts.push_back(table[static_cast<size_t>(number)].count);
+  }
   tally.expected = ExpectedOf(input.shape, std::vector<uint64_t>(tally.counts.size(), NumberWays(input.shape)),
                               static_cast<long double>(input.draws.size()));
   return tally;
@@ -179,7 +190,7 @@ Tally TallyHits(const TallyInput& input) {
   std::vector<int64_t> counts(ways.size());
   for (const Draw& draw : input.draws) {
     const uint64_t drawn = NumberMask(draw);
-    for (uint64_t ticket : tickets) ++counts[static_cast<size_t>(std::popcount(drawn & ticket))];
+    for (uint64_t ticket : tickets) ++counts[HitsOf(drawn & ticket)];
   }
   const int64_t played = Size(input.draws) * static_cast<int64_t>(tickets.size());
   return {std::move(counts), ExpectedOf(input.shape, ways, static_cast<long double>(played)), played};

@@ -16,6 +16,8 @@ namespace {
 
 using StatsCommandTest = DirectoryTest;
 
+bool StartsWith(const std::string& text, const std::string& start) { return text.starts_with(start); }
+
 const std::vector<std::vector<int>> kDraws645 = {
     {3, 12, 17, 25, 33, 41}, {1, 2, 3, 4, 5, 45}, {7, 8, 20, 21, 30, 44}, {3, 12, 17, 26, 34, 42}};
 
@@ -57,14 +59,16 @@ TEST_F(StatsCommandTest, EveryStatisticInEveryFormat) {
       const CliResult table = RunTizoCommand(Arguments(counting.name, "table"));
       ASSERT_EQ(csv.code + json.code + table.code, 0) << csv.err << json.err << table.err;
       const std::vector<std::string> rows = Lines(csv.out);
-      EXPECT_PRED2([](const std::string& a, const std::string& b) { return a.starts_with(b); }, rows.at(0),
+      EXPECT_PRED2(StartsWith, rows.at(0),
                    std::string(counting.classColumn) + ",count,share,expected");
       const auto parsed = nlohmann::json::parse(json.out);
       EXPECT_EQ(parsed["statistic"], counting.name);
       EXPECT_EQ(parsed["draws"], 60);
       EXPECT_EQ(parsed["rows"].size(), rows.size() - 1);
       const auto& test = parsed["test"];
-      for (const char* key : {"method", "statistic", "df", "p_value", "verdict", "note"}) EXPECT_TRUE(test.contains(key)) << key;
+      for (const char* key : {"method", "statistic", "df", "p_value", "verdict", "note"}) {
+        EXPECT_TRUE(test.contains(key)) << key;
+      }
       const std::string verdict = test["verdict"];
       const bool unlikely = verdict.starts_with("Unlikely under a fair draw (p ");
       EXPECT_TRUE(unlikely || (fair && verdict.starts_with("Consistent with a fair draw (p = "))) << verdict;
@@ -83,7 +87,8 @@ TEST_F(StatsCommandTest, SharesAddUpWherePercentsDoNot) {
   WriteStore(Game645, {draws.begin(), draws.begin() + 7});
   double shares = 0;
   int percents = 0;
-  const std::vector<std::string> rows = Lines(RunTizoCommand({"stats", "span", "--game", "6/45", "--format", "csv"}).out);
+  const std::vector<std::string> rows =
+      Lines(RunTizoCommand({"stats", "span", "--game", "6/45", "--format", "csv"}).out);
   for (size_t r = 1; r < rows.size(); ++r) {
     std::istringstream fields(rows[r]);
     std::string value, count, share, expected, percent;
@@ -102,12 +107,13 @@ TEST_F(StatsCommandTest, SharesAddUpWherePercentsDoNot) {
 TEST_F(StatsCommandTest, LastCountsTheLatestDraws) {
   WriteFreshInstallation();
   WriteStore(Game645, kDraws645);
-  const CliResult frequency = RunTizoCommand({"stats", "frequency", "--game", "6/45", "--last", "2", "--format", "csv"});
+  const CliResult frequency =
+      RunTizoCommand({"stats", "frequency", "--game", "6/45", "--last", "2", "--format", "csv"});
   // Number 3 in draws 1, 2 and 4: once in the last two, in the store's draw 4.
   EXPECT_NE(frequency.out.find("\n3,1,50.0,0.27,50,4,0,1\n"), std::string::npos) << frequency.out;
   EXPECT_NE(frequency.out.find("\n1,0,0.0,0.27,0,0,2,2\n"), std::string::npos) << frequency.out;
   const CliResult repeats = RunTizoCommand({"stats", "repeats", "--game", "6/45", "--last", "2"});
-  EXPECT_PRED2([](const std::string& a, const std::string& b) { return a.starts_with(b); }, repeats.out,
+  EXPECT_PRED2(StartsWith, repeats.out,
                "6/45: repeats over the last 2 draws (draws 3 to 4)\nrepeated  count  share  expected\n"
                "       0      1  100.0      0.40");
   const CliResult all = RunTizoCommand({"stats", "span", "--game", "6/45", "--last", "9", "--format", "json"});
@@ -171,7 +177,7 @@ TEST_F(StatsCommandTest, TicketsFromAFileAndTheCommandLine) {
   const CliResult bad = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", "bad.txt"});
   EXPECT_EQ(bad.code, 1);
   EXPECT_EQ(bad.out, "");
-  EXPECT_PRED2([](const std::string& a, const std::string& b) { return a.starts_with(b); }, bad.err, "tizo: bad.txt:2: ");
+  EXPECT_PRED2(StartsWith, bad.err, "tizo: bad.txt:2: ");
   const CliResult missing = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", "none.txt"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "tizo: none.txt: No such file or directory\n");

@@ -173,14 +173,23 @@ TEST_F(StatsCommandTest, TicketsFromAFileAndTheCommandLine) {
   EXPECT_NE(table.out.find("\nDraws with a known bonus number: 0 of 4; only those can count in a +bonus class.\n"),
             std::string::npos) << table.out;
 
+  std::string many;
+  for (int t = 0; t < 51; ++t) many += "1 2 3 4 5 " + std::to_string(6 + t % 39) + "\n";
+  WriteFile("many.txt", many);
+  WriteFile("none.txt", "# nothing yet\n");
   WriteFile("bad.txt", "1 2 3 4 5 6\n1 2 3 4 5 5\n");
-  const CliResult bad = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", "bad.txt"});
-  EXPECT_EQ(bad.code, 1);
-  EXPECT_EQ(bad.out, "");
-  EXPECT_PRED2(StartsWith, bad.err, "tizo: bad.txt:2: ");
-  const CliResult missing = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", "none.txt"});
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "tizo: none.txt: No such file or directory\n");
+  const std::pair<const char*, const char*> refused[] = {
+      {"bad.txt", "tizo: bad.txt:2: "},
+      {"missing.txt", "tizo: missing.txt: No such file or directory\n"},
+      {"none.txt", "tizo: none.txt: no tickets\n"},
+      {"many.txt", "tizo: many.txt: 51 tickets, more than the 50 taken at once\n"},
+  };
+  for (const auto& [file, message] : refused) {
+    const CliResult refusal = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", file});
+    EXPECT_EQ(refusal.code, 1) << file;
+    EXPECT_EQ(refusal.out, "") << file;
+    EXPECT_PRED2(StartsWith, refusal.err, message);
+  }
 }
 
 // Never a table that disagrees with its header: the first unsound draw

@@ -2,11 +2,11 @@
 // loops in the same run:
 //   import of 32767 draws into an empty store  vs  create, write and close
 //     the same 32767 files, then one flush;
-//   `tizo stats span` as a whole process       vs  open, read and close
+//   every `tizo stats NAME` as a whole process  vs  open, read and close
 //     every draw file.
 // Prints min and median of each and their ratio; exits 1 when a ratio is
-// past its limit (import 2, stats 1.2), 2 when a command fails. With
-// --quick: once over 200 draws, limits not held.
+// past its limit (import 2, stats 1.2; a Monte Carlo test may add 1 s more),
+// 2 when a command fails. With --quick: once over 200 draws, limits not held.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "core/Statistics.h"
 
 extern char** environ;
 
@@ -35,10 +36,6 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> ImportCommand(const fs::path& store, const std::string& history) {
   return {TIZO_BINARY, "--data", store.string(), "import", "--game", "6/45", history};
-}
-
-std::vector<std::string> StatsCommand(const fs::path& store) {
-  return {TIZO_BINARY, "--data", store.string(), "stats", "span", "--game", "6/45", "--format", "csv"};
 }
 
 // The 6/45 counter of the store: how many draws it holds.
@@ -126,11 +123,23 @@ long BareRead(const fs::path& dir, int draws) {
   return bytes;
 }
 
-bool Report(const char* what, const Figures& tizo, const Figures& bare, double limit) {
+bool Report(const std::string& what, const Figures& tizo, const Figures& bare, double limit, double extraMs = 0) {
   const double ratio = tizo.Median() / bare.Median();
-  std::printf("%-28s tizo min %8.1f median %8.1f ms | bare min %8.1f median %8.1f ms | ratio %.2f (limit %.1f)\n",
-              what, tizo.Min(), tizo.Median(), bare.Min(), bare.Median(), ratio, limit);
-  return ratio <= limit;
+  const double over = tizo.Median() - limit * bare.Median();
+  std::printf("%-32s tizo min %8.1f median %8.1f ms | bare min %8.1f median %8.1f ms | ratio %.2f (limit %.1f",
+              what.c_str(), tizo.Min(), tizo.Median(), bare.Min(), bare.Median(), ratio, limit);
+  if (extraMs > 0) std::printf(" + %.0f ms: %+.0f ms", extraMs, over);
+  std::printf(")\n");
+  return over <= extraMs;
+}
+
+std::vector<std::string> StatsArguments(const fs::path& store, const StatisticCounting& statistic) {
+  std::vector<std::string> arguments{TIZO_BINARY, "--data", store.string(), "stats", statistic.name,
+                                     "--game",    "6/45",   "--format",     "csv"};
+  if (std::string(statistic.name) == "combination") {
+    arguments.insert(arguments.end(), {"3", "12", "17", "25", "33", "41"});
+  }
+  return arguments;
 }
 
 }  // namespace
@@ -150,19 +159,23 @@ int main(int argc, char** argv) {
   }
   const fs::path store = root / "store";
   const std::string history = (root / "history.txt").string();
-  Figures importRuns, bareWrites, statsRuns, bareReads;
+  Figures importRuns, bareWrites, bareReads;
+  std::vector<Figures> statsRuns(std::size(kStatisticCountings));
   for (int repeat = 0; repeat < run.repeats; ++repeat) {
     FreshStore(store);
     auto start = Clock::now();
     Run(ImportCommand(store, history));
     importRuns.runs.push_back(Milliseconds(start));
     if (StoredDraws(store) != run.draws) Fail("the import stored " + std::to_string(StoredDraws(store)) + " draws");
-    start = Clock::now();
-    Run(StatsCommand(store));
-    statsRuns.runs.push_back(Milliseconds(start));
-    start = Clock::now();
-    BareRead(store, run.draws);
-    bareReads.runs.push_back(Milliseconds(start));
+    BareRead(store, run.draws);  // untimed: the first read after the import's writes pays for them
+    for (size_t k = 0; k < statsRuns.size(); ++k) {
+      start = Clock::now();
+      Run(StatsArguments(store, kStatisticCountings[k]));
+      statsRuns[k].runs.push_back(Milliseconds(start));
+      start = Clock::now();
+      BareRead(store, run.draws);
+      bareReads.runs.push_back(Milliseconds(start));
+    }
     FreshStore(store);
     start = Clock::now();
     BareWrite(store, draws);
@@ -170,7 +183,12 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(root);
   const std::string count = std::to_string(run.draws) + " draws";
-  bool within = Report(("import " + count).c_str(), importRuns, bareWrites, 2.0);
-  within = Report(("stats span, " + count).c_str(), statsRuns, bareReads, 1.2) && within;
+  bool within = Report("import " + count, importRuns, bareWrites, 2.0);
+  for (size_t k = 0; k < statsRuns.size(); ++k) {
+    const StatisticCounting& statistic = kStatisticCountings[k];
+    const double extraMs = statistic.method == TestMethod::MonteCarlo ? 1000 : 0;
+    within = Report("stats " + std::string(statistic.name) + ", " + count, statsRuns[k], bareReads, 1.2, extraMs) &&
+             within;
+  }
   return LimitStatus(run, within);
 }

@@ -5,7 +5,14 @@ _tizo_options() {
   case $1 in
     import) echo "--game --columns --reverse --append --dry-run --help" ;;
     export) echo "--game --format --output --help" ;;
-    stats) echo "--game --format --help${2:+ --show-draws}" ;;
+    stats)
+      case $2 in
+        frequency) echo "--game --last --format --sort --help" ;;
+        pairs) echo "--game --last --format --top --help" ;;
+        combination) echo "--game --last --format --tickets --show-draws --help" ;;
+        *) echo "--game --last --format --help" ;;
+      esac
+      ;;
     remove) echo "--game --last --help" ;;
     check) echo "--repair --help" ;;
     *) echo "--data --help --version" ;;
@@ -35,7 +42,7 @@ _tizo() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      --data | --game | --columns | --format | --output | --last)
+      --data | --game | --columns | --format | --output | --last | --sort | --top | --tickets)
         [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
         ((i++))
         ;;
@@ -56,7 +63,7 @@ _tizo() {
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return
       ;;
-    --output)
+    --output | --tickets)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return
@@ -69,13 +76,15 @@ _tizo() {
       mapfile -t COMPREPLY < <(compgen -W "$(_tizo_formats "$command")" -- "$cur")
       return
       ;;
-    --columns | --last) return ;;
+    --sort)
+      mapfile -t COMPREPLY < <(compgen -W "number count since" -- "$cur")
+      return
+      ;;
+    --columns | --last | --top) return ;;
   esac
 
   if [[ $cur == -* ]]; then
-    local combination=""
-    [[ $statistic == combination ]] && combination=1
-    mapfile -t COMPREPLY < <(compgen -W "$(_tizo_options "$command" "$combination")" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "$(_tizo_options "$command" "$statistic")" -- "$cur")
     return
   fi
 
@@ -90,7 +99,7 @@ _tizo() {
       ;;
     stats)
       if [[ -z $statistic ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "span gaps frequency combination" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "span gaps frequency pairs sums odd-even low-high decades consecutive repeats combination" -- "$cur")
       fi
       ;;
   esac

@@ -1,111 +1,212 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
-#include <optional>
 #include <set>
 #include <span>
+#include <sstream>
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/StatsReport.h"
 #include "cli/TableOutput.h"
 #include "core/Counting.h"
-#include "core/Plural.h"
+#include "core/HistoryImport.h"
+#include "core/Statistics.h"
 
 namespace {
 
+// The Monte Carlo test takes about 12 ms a ticket over 32767 draws.
+constexpr size_t kMostTickets = 50;
+constexpr size_t kFaultsShown = 20;
+
 struct StatsArguments {
+  int last = 0;  // 0: every stored draw
   std::vector<int> numbers;
+  std::string ticketsFile;
   bool showDraws = false;
+  std::string sort = "number";
+  int top = 20;
 };
 
-struct StatisticResult {
-  ResultTable table;
-  std::optional<ResultTable> drawsHit;  // the combination's past hits, when asked for
+// What a statistic counts: the draws chosen, with the store's number of the
+// first, and the combination's tickets.
+struct StatsInput {
+  const GameRules& rules;
+  std::span<const Draw> draws;
+  int firstDraw;
+  const StatsArguments& arguments;
+  std::span<const Draw> tickets;
 };
 
 // One row per statistic: `tizo stats NAME` parses, counts and writes each
-// the same way.
+// the same way. Its counting, expected counts and test are the core's row
+// of the same name.
 struct Statistic {
   const char* name;
   const char* help;
-  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game and --format
+  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, --last and --format
   void (*check)(const GameRules& rules, const StatsArguments& arguments);
-  StatisticResult (*count)(const GameRules& rules, std::span<const Draw> draws, const StatsArguments& arguments);
+  StatisticResult (*count)(const StatisticCounting& counting, const StatsInput& input);
 };
 
-ResultTable DifferenceResult(const GameRules& rules, const CountTable& counts, size_t drawCount) {
-  ResultTable table{{"value", "count", "percent"}, {}, 1};
-  for (int value = 1; value < rules.HighestNumber; ++value) {
-    const int32_t count = counts[static_cast<size_t>(value)];
-    table.rows.push_back({value, count, Percentage(count, static_cast<int32_t>(drawCount))});
+Cell CellOf(const ClassName& name) {
+  if (const auto* value = std::get_if<int64_t>(&name)) return *value;
+  return std::get<std::string>(name);
+}
+
+// The count's exact percentage of what was counted, one decimal, half up.
+Decimal Share(int64_t count, int64_t base) {
+  return {base > 0 ? (count * 2000 + base) / (2 * base) : 0, 1};
+}
+
+Decimal Expected(long double expected) { return Rounded(expected, 2); }
+
+int64_t Whole(const Cell& cell) { return std::get<int64_t>(cell); }
+
+// The class, count, share and expected columns of any statistic.
+StatisticResult ClassResult(const StatisticCounting& counting, const StatsInput& input) {
+  const TallyInput tallyInput{ShapeOf(input.rules), input.draws, input.tickets};
+  const Tally tally = counting.count(tallyInput);
+  StatisticResult result{{{counting.classColumn, "count", "share", "expected"}, {}, 1},
+                         TestFairness(counting, tallyInput, tally)};
+  for (size_t c = 0; c < tally.counts.size(); ++c) {
+    result.table.rows.push_back({CellOf(counting.className(tallyInput.shape, c)), tally.counts[c],
+                                 Share(tally.counts[c], tally.base), Expected(tally.expected[c])});
+  }
+  return result;
+}
+
+// The percent column as the screens compute it, so both front ends agree.
+void AddPercent(ResultTable& table, size_t drawCount) {
+  table.columns.emplace_back("percent");
+  for (auto& row : table.rows) row.emplace_back(Percentage(Whole(row[1]), static_cast<int32_t>(drawCount)));
+}
+
+StatisticResult ResultWithPercent(const StatisticCounting& counting, const StatsInput& input) {
+  StatisticResult result = ClassResult(counting, input);
+  AddPercent(result.table, input.draws.size());
+  return result;
+}
+
+// Most first; equal ones keep their order.
+void SortDescending(ResultTable& table, size_t column) {
+  std::stable_sort(table.rows.begin(), table.rows.end(),
+                   [&](const auto& a, const auto& b) { return Whole(a[column]) > Whole(b[column]); });
+}
+
+StatisticResult FrequencyResult(const StatisticCounting& counting, const StatsInput& input) {
+  StatisticResult result = ResultWithPercent(counting, input);
+  const FrequencyTable numbers = CountNumbers(input.rules, input.draws);
+  const std::vector<int32_t> longest = LongestAbsences(ShapeOf(input.rules), input.draws);
+  const auto drawCount = static_cast<int32_t>(input.draws.size());
+  for (const char* column : {"last_draw", "since", "longest_gap"}) result.table.columns.emplace_back(column);
+  for (auto& row : result.table.rows) {
+    const auto number = static_cast<size_t>(Whole(row[0]));
+    const int32_t last = numbers[number].lastDraw;
+    row.emplace_back(last > 0 ? input.firstDraw - 1 + last : 0);
+    row.emplace_back(drawCount - last);
+    row.emplace_back(longest[number]);
+  }
+  if (input.arguments.sort == "count") SortDescending(result.table, 1);
+  if (input.arguments.sort == "since") SortDescending(result.table, 6);
+  return result;
+}
+
+void AddFrequencyOptions(CLI::App& command, StatsArguments& a) {
+  command.add_option("--sort", a.sort, "row order: by number, by count (most first) or by draws since (longest first)")
+      ->check(OneOf({"number", "count", "since"}))
+      ->type_name("ORDER")
+      ->capture_default_str();
+}
+
+StatisticResult PairsResult(const StatisticCounting& counting, const StatsInput& input) {
+  StatisticResult result = ClassResult(counting, input);
+  SortDescending(result.table, 1);
+  const auto top = static_cast<size_t>(input.arguments.top);
+  if (top > 0 && result.table.rows.size() > top) result.table.rows.resize(top);
+  return result;
+}
+
+void AddPairsOptions(CLI::App& command, StatsArguments& a) {
+  command.add_option("--top", a.top, "the N most frequent pairs; 0 for all of them")
+      ->transform(WholeNumber(0, kMostHighestNumber * kMostHighestNumber, "a number of pairs"))
+      ->capture_default_str()
+      ->type_name("N");
+}
+
+std::string PrizeClassName(const PrizeClass& prize) {
+  return std::to_string(prize.hits) + (prize.withBonus ? "+bonus" : "");
+}
+
+// hits, count, share, expected and ticket: each ticket's prize classes,
+// then with more than one ticket all of them together.
+ResultTable PrizeTable(const StatsInput& input, const std::vector<std::optional<int16_t>>& bonuses) {
+  const std::span<const PrizeClass> classes = input.rules.PrizeClasses;
+  ResultTable table{{"hits", "count", "share", "expected", "ticket"}, {}, 1};
+  std::vector<int64_t> counts(classes.size());
+  std::vector<long double> expected(classes.size());
+  for (const Draw& ticket : input.tickets) {
+    const Tally tally = TallyPrizeClasses(ShapeOf(input.rules), classes, ticket, input.draws, bonuses);
+    for (size_t c = 0; c < classes.size(); ++c) {
+      table.rows.push_back({PrizeClassName(classes[c]), tally.counts[c], Share(tally.counts[c], tally.base),
+                            Expected(tally.expected[c]), NumbersText(ticket)});
+      counts[c] += tally.counts[c];
+      expected[c] += tally.expected[c];
+    }
+  }
+  if (input.tickets.size() < 2) return table;
+  const auto played = static_cast<int64_t>(input.draws.size() * input.tickets.size());
+  for (size_t c = 0; c < classes.size(); ++c) {
+    table.rows.push_back(
+        {PrizeClassName(classes[c]), counts[c], Share(counts[c], played), Expected(expected[c]), std::string("all")});
   }
   return table;
 }
 
-StatisticResult SpanResult(const GameRules& rules, std::span<const Draw> draws, const StatsArguments&) {
-  return {DifferenceResult(rules, CountSpans(rules, draws), draws.size()), std::nullopt};
-}
-
-StatisticResult GapsResult(const GameRules& rules, std::span<const Draw> draws, const StatsArguments&) {
-  return {DifferenceResult(rules, CountGaps(rules, draws), draws.size()), std::nullopt};
-}
-
-StatisticResult FrequencyResult(const GameRules& rules, std::span<const Draw> draws, const StatsArguments&) {
-  const FrequencyTable numbers = CountNumbers(rules, draws);
-  const auto drawCount = static_cast<int32_t>(draws.size());
-  ResultTable table{{"number", "count", "percent", "last_draw", "since"}, {}, 1};
-  for (int number = 1; number <= rules.HighestNumber; ++number) {
-    const NumberFrequency& f = numbers[static_cast<size_t>(number)];
-    table.rows.push_back({number, f.count, Percentage(f.count, drawCount), f.lastDraw, drawCount - f.lastDraw});
-  }
-  return {table, std::nullopt};
-}
-
-Draw CombinationOf(const std::vector<int>& numbers) {
-  Draw combination;
-  combination.size = static_cast<int16_t>(std::min<size_t>(numbers.size(), kMostNumbersPerDraw));
-  for (size_t p = 0; p < static_cast<size_t>(combination.size); ++p) {
-    combination.numbers[p] = static_cast<int16_t>(numbers[p]);
-  }
-  return combination;
-}
-
-// The past draws the combination would have won: draw, its numbers, hits.
-ResultTable DrawsHit(const GameRules& rules, const Draw& combination, std::span<const Draw> draws) {
+// The past draws a ticket won in: draw, its numbers, prize class, ticket.
+ResultTable DrawsHit(const StatsInput& input, const std::vector<std::optional<int16_t>>& bonuses) {
   ResultTable table{{"draw"}, {}, -1};
-  for (int p = 1; p <= rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
-  table.columns.emplace_back("hits");
-  for (size_t n = 0; n < draws.size(); ++n) {
-    const int hits = CountHits(combination, draws[n]);
-    if (hits < rules.LowestCountedHits) continue;
-    std::vector<int64_t> row{static_cast<int64_t>(n + 1)};
-    for (int16_t number : draws[n].Numbers()) row.push_back(number);
-    row.push_back(hits);
-    table.rows.push_back(std::move(row));
+  for (int p = 1; p <= input.rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
+  table.columns.insert(table.columns.end(), {"hits", "ticket"});
+  for (const Draw& ticket : input.tickets) {
+    for (size_t n = 0; n < input.draws.size(); ++n) {
+      const int c = PrizeClassOf(input.rules.PrizeClasses, ticket, input.draws[n], bonuses[n]);
+      if (c < 0) continue;
+      std::vector<Cell> row{static_cast<int64_t>(input.firstDraw) + static_cast<int64_t>(n)};
+      for (int16_t number : input.draws[n].Numbers()) row.emplace_back(int64_t{number});
+      row.emplace_back(PrizeClassName(input.rules.PrizeClasses[static_cast<size_t>(c)]));
+      row.emplace_back(NumbersText(ticket));
+      table.rows.push_back(std::move(row));
+    }
   }
   return table;
 }
 
-StatisticResult CombinationResult(const GameRules& rules, std::span<const Draw> draws, const StatsArguments& a) {
-  const Draw combination = CombinationOf(a.numbers);
-  const HitTallies tallies = CountCombinationHits(rules, combination, draws);
-  StatisticResult result{{{"hits", "draws"}, {}, 1}, std::nullopt};
-  for (int k = 0; k < HitClassCount(rules); ++k) {
-    result.table.rows.push_back({rules.LowestCountedHits + k, tallies[static_cast<size_t>(k)]});
-  }
-  if (a.showDraws) result.drawsHit = DrawsHit(rules, combination, draws);
+StatisticResult CombinationResult(const StatisticCounting& counting, const StatsInput& input) {
+  const std::vector<std::optional<int16_t>> bonuses = KnownBonuses(input.draws);
+  const TallyInput tallyInput{ShapeOf(input.rules), input.draws, input.tickets};
+  StatisticResult result{PrizeTable(input, bonuses), TestFairness(counting, tallyInput, counting.count(tallyInput))};
+  result.bonusKnown = CountKnown(bonuses);
+  if (input.arguments.showDraws) result.drawsHit = DrawsHit(input, bonuses);
   return result;
 }
 
 void AddCombinationOptions(CLI::App& command, StatsArguments& a) {
-  command.add_flag("--show-draws", a.showDraws, "also list the draws hit");
-  command.add_option("NUMBERS", a.numbers, "the combination's numbers: 6 for 6/45, 7 for 7/39")
-      ->required()
+  command.add_option("--tickets", a.ticketsFile, "a file of tickets, one a line, as an import reads them")
+      ->type_name("FILE");
+  command.add_flag("--show-draws", a.showDraws, "also list the draws won");
+  command.add_option("NUMBERS", a.numbers, "a ticket's numbers: 6 for 6/45, 7 for 7/39")
       ->transform(CLI::Validator(MakeDecimal, ""))
       ->delimiter(',')
       ->type_name("N");
 }
 
-// K different numbers from 1 to H, or a usage error.
+// K different numbers from 1 to H, or a usage error; a ticket on the
+// command line, in a file or both.
 void CheckCombination(const GameRules& rules, const StatsArguments& a) {
+  if (a.numbers.empty() && !a.ticketsFile.empty()) return;
   const std::string wanted = "a " + GameName(rules) + " combination is " + std::to_string(rules.NumbersPerDraw) +
                              " different numbers from 1 to " + std::to_string(rules.HighestNumber) + "; ";
   if (a.numbers.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
@@ -121,33 +222,53 @@ void CheckCombination(const GameRules& rules, const StatsArguments& a) {
 }
 
 const Statistic kStatistics[] = {
-    {"span", "how often each span (highest minus lowest number) occurred", nullptr, nullptr, SpanResult},
-    {"gaps", "how often each gap between neighbouring numbers occurred", nullptr, nullptr, GapsResult},
-    {"frequency", "how often each number was drawn, and when last", nullptr, nullptr, FrequencyResult},
-    {"combination", "the past draws a combination would have hit", AddCombinationOptions, CheckCombination,
+    {"span", "how often each span (highest minus lowest number) occurred", nullptr, nullptr, ResultWithPercent},
+    {"gaps", "how often each gap between neighbouring numbers occurred", nullptr, nullptr, ResultWithPercent},
+    {"frequency", "how often each number was drawn, when last, and its longest absence", AddFrequencyOptions,
+     nullptr, FrequencyResult},
+    {"pairs", "how often each pair of numbers was drawn together", AddPairsOptions, nullptr, PairsResult},
+    {"sums", "how often each sum of a draw's numbers occurred", nullptr, nullptr, ClassResult},
+    {"odd-even", "draws by how many of their numbers are odd", nullptr, nullptr, ClassResult},
+    {"low-high", "draws by how many of their numbers are low (1 to half the highest)", nullptr, nullptr,
+     ClassResult},
+    {"decades", "how many drawn numbers fell in 1-9, 10-19, 20-29, ...", nullptr, nullptr, ClassResult},
+    {"consecutive", "draws by how many neighbouring numbers differ by 1", nullptr, nullptr, ClassResult},
+    {"repeats", "draws by how many of their numbers the previous draw held", nullptr, nullptr, ClassResult},
+    {"combination", "the prize classes that tickets would have won", AddCombinationOptions, CheckCombination,
      CombinationResult},
 };
 
-void Write(const Statistic& statistic, const GameRules& rules, const std::string& format, size_t drawCount,
-           const StatisticResult& result) {
-  if (format == "csv") {
-    WriteCsv(std::cout, result.table);
-    if (result.drawsHit) {
-      std::cout << '\n';
-      WriteCsv(std::cout, *result.drawsHit);
-    }
-  } else if (format == "json") {
-    nlohmann::ordered_json json{{"game", GameName(rules)}, {"draws", drawCount}, {"rows", JsonRows(result.table)}};
-    if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
-    std::cout << json.dump() << '\n';
-  } else {
-    std::cout << GameName(rules) << ": " << statistic.name << " over " << Plural(drawCount, "draw") << '\n';
-    WritePersonTable(std::cout, result.table);
-    if (result.drawsHit) {
-      std::cout << '\n';
-      WritePersonTable(std::cout, *result.drawsHit);
-    }
+// A draw file's fault names the first unsound one; check lists them all.
+void PrintStoreFault(const GameRules& rules, const Fault& fault) {
+  const bool drawFile = fault.file.starts_with(rules.DrawFilePrefix);
+  PrintFault(Describe(fault) + (drawFile ? " (tizo check lists every unsound draw file)" : ""));
+}
+
+std::string ReadText(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ok = in.good() || in.eof();
+  return text.str();
+}
+
+// The tickets of the file; nullopt after printing its faults.
+std::optional<std::vector<Draw>> ReadTickets(const GameRules& rules, const std::string& name, const std::string& path) {
+  errno = 0;
+  bool ok = false;
+  const std::string text = ReadText(path, ok);
+  if (!ok || errno != 0) {
+    PrintFault(name, std::strerror(errno != 0 ? errno : EIO));
+    return std::nullopt;
   }
+  const ParsedHistory parsed = ParseHistory(text, rules, ImportOptions{});
+  for (size_t k = 0; k < parsed.faults.size() && k < kFaultsShown; ++k) {
+    PrintFault(name + ":" + std::to_string(parsed.faults[k].line), parsed.faults[k].reason);
+  }
+  if (!parsed.faults.empty()) return std::nullopt;
+  std::vector<Draw> tickets;
+  for (const ParsedDraw& draw : parsed.draws) tickets.push_back(draw.draw);
+  return tickets;
 }
 
 class StatsCommand : public Command {
@@ -157,6 +278,9 @@ class StatsCommand : public Command {
     for (const Statistic& statistic : kStatistics) {
       CLI::App* command = stats.add_subcommand(statistic.name, statistic.help);
       AddGameOption(*command, game_);
+      command->add_option("--last", arguments_.last, "only the latest N draws")
+          ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
+          ->type_name("N");
       AddFormatOption(*command, format_, {"table", "csv", "json"});
       if (statistic.addOptions != nullptr) statistic.addOptions(*command, arguments_);
       commands_.push_back(command);
@@ -168,18 +292,7 @@ class StatsCommand : public Command {
     if (statistic.check != nullptr) statistic.check(GameOf(game_), arguments_);
   }
 
-  int Run(const CommandContext& context) override {
-    const GameRules& rules = GameOf(game_);
-    const LockFile reading = context.store.ReadLock();
-    const StoredDraws stored = context.store.ReadAll(rules);
-    if (stored.fault) {
-      PrintFault(*stored.fault);
-      return kExitFailure;
-    }
-    const Statistic& statistic = Chosen();
-    Write(statistic, rules, format_, stored.draws.size(), statistic.count(rules, stored.draws, arguments_));
-    return kExitSuccess;
-  }
+  int Run(const CommandContext& context) override;
 
  private:
   const Statistic& Chosen() const {
@@ -188,11 +301,49 @@ class StatsCommand : public Command {
     return kStatistics[k];
   }
 
+  // The combination's tickets: its numbers, then the file's.
+  bool GatherTickets(const GameRules& rules, const CommandContext& context) {
+    if (!arguments_.numbers.empty()) tickets_.push_back(*MakeDraw(rules, arguments_.numbers));
+    if (arguments_.ticketsFile.empty()) return true;
+    const auto fromFile =
+        ReadTickets(rules, arguments_.ticketsFile, Absolute(arguments_.ticketsFile, context.startDirectory));
+    if (!fromFile) return false;
+    tickets_.insert(tickets_.end(), fromFile->begin(), fromFile->end());
+    if (tickets_.empty()) PrintFault(arguments_.ticketsFile, "no tickets");
+    if (tickets_.size() > kMostTickets) {
+      PrintFault(arguments_.ticketsFile, std::to_string(tickets_.size()) + " tickets, more than the " +
+                                             std::to_string(kMostTickets) + " taken at once");
+    }
+    return !tickets_.empty() && tickets_.size() <= kMostTickets;
+  }
+
   std::vector<CLI::App*> commands_;
   std::string game_;
   std::string format_;
   StatsArguments arguments_;
+  std::vector<Draw> tickets_;
 };
+
+int StatsCommand::Run(const CommandContext& context) {
+  const GameRules& rules = GameOf(game_);
+  const LockFile reading = context.store.ReadLock();
+  const StoredDraws stored = context.store.ReadAll(rules);
+  if (stored.fault) {
+    PrintStoreFault(rules, *stored.fault);
+    return kExitFailure;
+  }
+  const Statistic& statistic = Chosen();
+  if (!GatherTickets(rules, context)) return kExitFailure;
+  const std::span<const Draw> all = stored.draws;
+  const size_t count = arguments_.last > 0 ? std::min(all.size(), static_cast<size_t>(arguments_.last)) : all.size();
+  const std::span<const Draw> draws = all.subspan(all.size() - count);
+  const int first = static_cast<int>(all.size() - count) + 1;
+  const DrawRange range{count, first, static_cast<int>(all.size()), arguments_.last > 0};
+  const StatsInput input{rules, draws, first, arguments_, tickets_};
+  WriteStatistic(std::cout, rules, statistic.name, FormatFromName(format_), range,
+                 statistic.count(CountingOf(statistic.name), input));
+  return kExitSuccess;
+}
 
 }  // namespace
 

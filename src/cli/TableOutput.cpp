@@ -1,6 +1,7 @@
 #include "cli/TableOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "cli/CliSupport.h"
@@ -25,10 +26,37 @@ std::vector<size_t> ColumnWidths(const ResultTable& table) {
   for (const std::string& name : table.columns) widths.push_back(name.size());
   for (const auto& row : table.rows) {
     for (size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-      widths[c] = std::max(widths[c], std::to_string(row[c]).size());
+      widths[c] = std::max(widths[c], CellText(row[c]).size());
     }
   }
   return widths;
+}
+
+int64_t PowerOfTen(int places) {
+  int64_t power = 1;
+  for (int k = 0; k < places; ++k) power *= 10;
+  return power;
+}
+
+// A text with a comma, a quote or a line end in quotes, its quotes doubled.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char ch : text) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return quoted + "\"";
+}
+
+nlohmann::ordered_json JsonValue(const Cell& cell) {
+  if (const auto* whole = std::get_if<int64_t>(&cell)) return *whole;
+  if (const auto* decimal = std::get_if<Decimal>(&cell)) {
+    return static_cast<double>(decimal->units) / static_cast<double>(PowerOfTen(decimal->places));
+  }
+  return std::get<std::string>(cell);
+}
+
+int64_t BarValue(const std::vector<Cell>& row, int column) {
+  const auto* value = std::get_if<int64_t>(&row[static_cast<size_t>(column)]);
+  return value != nullptr ? *value : 0;
 }
 
 void WritePadded(std::ostream& out, const std::string& text, size_t width) {
@@ -36,6 +64,23 @@ void WritePadded(std::ostream& out, const std::string& text, size_t width) {
 }
 
 }  // namespace
+
+Decimal Rounded(long double value, int places) {
+  return {static_cast<int64_t>(std::floor(value * static_cast<long double>(PowerOfTen(places)) + 0.5L)), places};
+}
+
+std::string CellText(const Cell& cell) {
+  if (const auto* whole = std::get_if<int64_t>(&cell)) return std::to_string(*whole);
+  if (const auto* decimal = std::get_if<Decimal>(&cell)) {
+    const int64_t power = PowerOfTen(decimal->places);
+    const int64_t magnitude = decimal->units < 0 ? -decimal->units : decimal->units;
+    std::string fraction = std::to_string(magnitude % power);
+    fraction.insert(0, static_cast<size_t>(decimal->places) - fraction.size(), '0');
+    return (decimal->units < 0 ? "-" : "") + std::to_string(magnitude / power) +
+           (decimal->places > 0 ? "." + fraction : "");
+  }
+  return std::get<std::string>(cell);
+}
 
 OutputFormat FormatFromName(const std::string& name) {
   if (name == "csv") return OutputFormat::Csv;
@@ -47,7 +92,7 @@ void WriteCsv(std::ostream& out, const ResultTable& table) {
   for (size_t c = 0; c < table.columns.size(); ++c) out << (c > 0 ? "," : "") << table.columns[c];
   out << '\n';
   for (const auto& row : table.rows) {
-    for (size_t c = 0; c < row.size(); ++c) out << (c > 0 ? "," : "") << row[c];
+    for (size_t c = 0; c < row.size(); ++c) out << (c > 0 ? "," : "") << CsvField(CellText(row[c]));
     out << '\n';
   }
 }
@@ -56,7 +101,7 @@ nlohmann::ordered_json JsonRows(const ResultTable& table) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const auto& row : table.rows) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (size_t c = 0; c < row.size() && c < table.columns.size(); ++c) object[table.columns[c]] = row[c];
+    for (size_t c = 0; c < row.size() && c < table.columns.size(); ++c) object[table.columns[c]] = JsonValue(row[c]);
     rows.push_back(std::move(object));
   }
   return rows;
@@ -66,7 +111,7 @@ void WritePersonTable(std::ostream& out, const ResultTable& table) {
   const std::vector<size_t> widths = ColumnWidths(table);
   int64_t largest = 0;
   if (table.barColumn >= 0) {
-    for (const auto& row : table.rows) largest = std::max(largest, row[static_cast<size_t>(table.barColumn)]);
+    for (const auto& row : table.rows) largest = std::max(largest, BarValue(row, table.barColumn));
   }
   for (size_t c = 0; c < table.columns.size(); ++c) {
     out << (c > 0 ? "  " : "");
@@ -76,9 +121,9 @@ void WritePersonTable(std::ostream& out, const ResultTable& table) {
   for (const auto& row : table.rows) {
     for (size_t c = 0; c < row.size(); ++c) {
       out << (c > 0 ? "  " : "");
-      WritePadded(out, std::to_string(row[c]), widths[c]);
+      WritePadded(out, CellText(row[c]), widths[c]);
     }
-    const std::string bar = table.barColumn >= 0 ? Bar(row[static_cast<size_t>(table.barColumn)], largest) : "";
+    const std::string bar = table.barColumn >= 0 ? Bar(BarValue(row, table.barColumn), largest) : "";
     if (!bar.empty()) out << "  " << bar;
     out << '\n';
   }

@@ -1,26 +1,42 @@
 #pragma once
-// One table of whole numbers written as CSV, as JSON or for a person.
+// One table of whole numbers, decimals and texts written as CSV, as JSON or
+// for a person.
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 enum class OutputFormat { Table, Csv, Json };
 
+// A number with a fixed count of decimals, kept in units of its last
+// decimal, so that every format writes the same digits.
+struct Decimal {
+  int64_t units;
+  int places;
+};
+// value rounded half up to that many decimals.
+Decimal Rounded(long double value, int places);
+
+using Cell = std::variant<int64_t, Decimal, std::string>;
+
 struct ResultTable {
   std::vector<std::string> columns;
-  std::vector<std::vector<int64_t>> rows;
-  int barColumn = -1;  // the column whose values the person's bars show
+  std::vector<std::vector<Cell>> rows;
+  int barColumn = -1;  // the column whose whole numbers the person's bars show
 };
 
 // "table", "csv" or "json".
 OutputFormat FormatFromName(const std::string& name);
 
+// "12", "33.3", "5+bonus".
+std::string CellText(const Cell& cell);
+
 void WriteCsv(std::ostream& out, const ResultTable& table);
-// The rows as objects keyed by the column names.
+// The rows as objects keyed by the column names; a Decimal is a JSON number.
 nlohmann::ordered_json JsonRows(const ResultTable& table);
 // Aligned columns, each row with a bar proportional to its barColumn value.
 void WritePersonTable(std::ostream& out, const ResultTable& table);

@@ -2,18 +2,18 @@
 
 namespace {
 
-void CountDifference(const GameRules& rules, CountTable& counts, int difference) {
-  if (difference >= 1 && difference <= rules.HighestNumber) ++counts[static_cast<size_t>(difference)];
+void CountDifference(DrawShape shape, CountTable& counts, int difference) {
+  if (difference >= 1 && difference <= shape.highest) ++counts[static_cast<size_t>(difference)];
 }
 
 // The file holds its numbers in ascending order: last minus first.
-void AddSpan(const GameRules& rules, const Draw& draw, CountTable& counts) {
-  CountDifference(rules, counts, draw.numbers[static_cast<size_t>(rules.NumbersPerDraw - 1)] - draw.numbers[0]);
+void AddSpan(DrawShape shape, const Draw& draw, CountTable& counts) {
+  CountDifference(shape, counts, draw.numbers[static_cast<size_t>(shape.perDraw - 1)] - draw.numbers[0]);
 }
 
-void AddGaps(const GameRules& rules, const Draw& draw, CountTable& counts) {
-  for (size_t k = 0; k + 1 < static_cast<size_t>(rules.NumbersPerDraw); ++k) {
-    CountDifference(rules, counts, draw.numbers[k + 1] - draw.numbers[k]);
+void AddGaps(DrawShape shape, const Draw& draw, CountTable& counts) {
+  for (size_t k = 0; k + 1 < static_cast<size_t>(shape.perDraw); ++k) {
+    CountDifference(shape, counts, draw.numbers[k + 1] - draw.numbers[k]);
   }
 }
 
@@ -24,27 +24,33 @@ void AddHits(const GameRules& rules, const Draw& combination, const Draw& draw, 
 
 }  // namespace
 
-CountTable CountSpans(const GameRules& rules, std::span<const Draw> draws) {
+CountTable CountSpans(DrawShape shape, std::span<const Draw> draws) {
   CountTable counts{};
-  for (const Draw& draw : draws) AddSpan(rules, draw, counts);
+  for (const Draw& draw : draws) AddSpan(shape, draw, counts);
   return counts;
 }
+
+CountTable CountSpans(const GameRules& rules, std::span<const Draw> draws) { return CountSpans(ShapeOf(rules), draws); }
 
 CountTable CountSpans(const Store& store, const GameRules& rules, int16_t drawCount) {
   CountTable counts{};
-  store.ForEachReading(rules, drawCount, [&](int, const DrawReading& reading) { AddSpan(rules, reading.draw, counts); });
+  store.ForEachReading(rules, drawCount,
+                       [&](int, const DrawReading& reading) { AddSpan(ShapeOf(rules), reading.draw, counts); });
   return counts;
 }
 
-CountTable CountGaps(const GameRules& rules, std::span<const Draw> draws) {
+CountTable CountGaps(DrawShape shape, std::span<const Draw> draws) {
   CountTable counts{};
-  for (const Draw& draw : draws) AddGaps(rules, draw, counts);
+  for (const Draw& draw : draws) AddGaps(shape, draw, counts);
   return counts;
 }
+
+CountTable CountGaps(const GameRules& rules, std::span<const Draw> draws) { return CountGaps(ShapeOf(rules), draws); }
 
 CountTable CountGaps(const Store& store, const GameRules& rules, int16_t drawCount) {
   CountTable counts{};
-  store.ForEachReading(rules, drawCount, [&](int, const DrawReading& reading) { AddGaps(rules, reading.draw, counts); });
+  store.ForEachReading(rules, drawCount,
+                       [&](int, const DrawReading& reading) { AddGaps(ShapeOf(rules), reading.draw, counts); });
   return counts;
 }
 
@@ -80,10 +86,14 @@ HitTallies CountCombinationHits(const Store& store, const GameRules& rules, cons
 }
 
 FrequencyTable CountNumbers(const GameRules& rules, std::span<const Draw> draws) {
+  return CountNumbers(ShapeOf(rules), draws);
+}
+
+FrequencyTable CountNumbers(DrawShape shape, std::span<const Draw> draws) {
   FrequencyTable table{};
   for (size_t n = 0; n < draws.size(); ++n) {
     for (int16_t value : draws[n].Numbers()) {
-      if (value < 1 || value > rules.HighestNumber) continue;
+      if (value < 1 || value > shape.highest) continue;
       table[static_cast<size_t>(value)].count++;
       table[static_cast<size_t>(value)].lastDraw = static_cast<int32_t>(n + 1);
     }

@@ -20,9 +20,11 @@ using CountTable = std::array<int32_t, kMostHighestNumber + 1>;
 // The highest number minus the lowest of each draw. A damaged file's
 // difference outside 1 to HighestNumber has no cell and is not counted; a
 // missing file stays in the divisor and adds nothing.
+CountTable CountSpans(DrawShape shape, std::span<const Draw> draws);
 CountTable CountSpans(const GameRules& rules, std::span<const Draw> draws);
 CountTable CountSpans(const Store& store, const GameRules& rules, int16_t drawCount);
 // Each number against the next one, as the file holds them.
+CountTable CountGaps(DrawShape shape, std::span<const Draw> draws);
 CountTable CountGaps(const GameRules& rules, std::span<const Draw> draws);
 CountTable CountGaps(const Store& store, const GameRules& rules, int16_t drawCount);
 
@@ -46,4 +48,5 @@ struct NumberFrequency {
   int32_t lastDraw = 0;
 };
 using FrequencyTable = std::array<NumberFrequency, kMostHighestNumber + 1>;
+FrequencyTable CountNumbers(DrawShape shape, std::span<const Draw> draws);
 FrequencyTable CountNumbers(const GameRules& rules, std::span<const Draw> draws);

@@ -22,6 +22,10 @@ struct Draw {
   bool operator==(const Draw&) const = default;
 };
 
+// The draw's bonus number, when the store knows it. No draw carries one
+// yet, so the prize classes with a bonus count no draw.
+inline std::optional<int16_t> KnownBonus(const Draw&) { return std::nullopt; }
+
 // A draw of the game from the given numbers, sorted; nullopt unless they
 // are NumbersPerDraw different numbers from 1 to HighestNumber.
 std::optional<Draw> MakeDraw(const GameRules& rules, std::span<const int> numbers);

@@ -6,11 +6,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 constexpr int kMostNumbersPerDraw = 7;
 constexpr int kMostHighestNumber = 45;
+
+// A prize class: this many numbers of the ticket drawn, and with withBonus
+// the draw's bonus number among the ticket's other numbers too.
+struct PrizeClass {
+  int16_t hits;
+  bool withBonus;
+};
+
+// Highest first, as the lotteries list them.
+inline constexpr PrizeClass kPrizeClasses645[] = {{6, false}, {5, true}, {5, false}, {4, false}, {3, false}};
+inline constexpr PrizeClass kPrizeClasses739[] = {{7, false}, {6, true}, {6, false}, {5, false}, {4, false}};
 
 struct GameRules {
   const char* Name;       // as the command line and the exports write it: "6/45"
@@ -21,11 +33,12 @@ struct GameRules {
   const char* DrawFilePrefix;
   // The combination test counts the draws that hit this many numbers or more.
   int16_t LowestCountedHits;
+  std::span<const PrizeClass> PrizeClasses;
 };
 
 inline constexpr std::array<GameRules, 2> kGames{{
-    {"6/45", "645", 6, 45, "max6.col", "6col.", 3},
-    {"7/39", "739", 7, 39, "max7.col", "7col.", 4},
+    {"6/45", "645", 6, 45, "max6.col", "6col.", 3, kPrizeClasses645},
+    {"7/39", "739", 7, 39, "max7.col", "7col.", 4, kPrizeClasses739},
 }};
 
 inline constexpr const GameRules& Game645 = kGames[0];
@@ -46,3 +59,13 @@ inline const GameRules* FindGame(std::string_view name) {
 
 // Hit classes of the combination test, lowest first.
 inline int HitClassCount(const GameRules& rules) { return rules.NumbersPerDraw - rules.LowestCountedHits + 1; }
+
+// K numbers from 1 to H: all that the counting and the expected counts need
+// of a game, so that they also work for small games that tests can count
+// out by hand.
+struct DrawShape {
+  int perDraw;  // K
+  int highest;  // H
+};
+
+inline constexpr DrawShape ShapeOf(const GameRules& rules) { return {rules.NumbersPerDraw, rules.HighestNumber}; }

@@ -45,7 +45,9 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
       {{"export", "--game", "6/49"}, "--game: 6/49 is not a game: 6/45, 645, 7/39, 739"},
       {{"export", "--game"}, "--game needs a value"},
       {{"export", "--game", "645", "--format", "xml"}, "--format: xml is not one of csv, json"},
-      {{"stats", "--game", "645"}, "stats needs a statistic: span, gaps, frequency or combination"},
+      {{"stats", "--game", "645"},
+       "stats needs a statistic: span, gaps, frequency, pairs, sums, odd-even, low-high, decades, consecutive, "
+       "repeats or combination"},
       {{"stats", "spam"}, "unknown statistic 'spam'; did you mean 'span'?"},
       {{"stats", "span", "--game", "645", "--frobnicate"}, "unknown option '--frobnicate'"},
       {{"stats", "combination", "--game", "6/45", "1", "2", "3", "4", "5"},
@@ -64,6 +66,9 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
       {{"import", "--game", "6/45", "--columns", "3-", "f.csv"},
        "--columns: \"3-\" is not a list such as 3-8 or 2,4,5,6,7,8"},
       {{"check", "extra"}, "unexpected argument 'extra'"},
+      {{"stats", "combination", "--game", "6/45"}, "a 6/45 combination is 6 different numbers from 1 to 45; 0 given"},
+      {{"stats", "span", "--game", "6/45", "--last", "0"}, "--last: 0 is not a number of draws from 1 to 32767"},
+      {{"stats", "frequency", "--game", "6/45", "--sort", "luck"}, "--sort: luck is not one of number, count, since"},
       {{"--data"}, "--data needs a value"},
       {{"-x"}, "unknown option '-x'"},
   };
@@ -250,32 +255,43 @@ TEST_F(CommandLineTest, StatisticsAsCsvJsonAndTable) {
   WriteStore(Game645, kDraws645);
   const CliResult span = RunTizoCommand({"stats", "span", "--game", "6/45", "--format", "csv"});
   EXPECT_EQ(span.code, 0);
-  // Spans 38, 44, 37, 39 of four draws: 25 % each.
-  EXPECT_NE(span.out.find("\n37,1,25\n38,1,25\n39,1,25\n"), std::string::npos) << span.out;
-  EXPECT_PRED2(StartsWith, span.out, "value,count,percent\n1,0,0\n2,");
+  // Spans 38, 44, 37, 39 of four draws: 25 % each; a span s in
+  // 4 (45 - s) C(s - 1, 4) / C(45, 6) of four fair draws.
+  EXPECT_NE(span.out.find("\n37,1,25.0,0.23,25\n38,1,25.0,0.23,25\n39,1,25.0,0.22,25\n"), std::string::npos)
+      << span.out;
+  EXPECT_PRED2(StartsWith, span.out, "value,count,share,expected,percent\n1,0,0.0,0.00,0\n2,");
   EXPECT_EQ(std::count(span.out.begin(), span.out.end(), '\n'), 45);
   const CliResult frequency = RunTizoCommand({"stats", "frequency", "--game", "645", "--format", "json"});
-  EXPECT_PRED2(StartsWith, frequency.out, "{\"game\":\"6/45\",\"draws\":4,\"rows\":[{\"number\":1,\"count\":1,\"percent\":25,\"last_draw\":2,\"since\":2},"
-            "{\"number\":2,\"count\":1,");
-  EXPECT_NE(frequency.out.find("{\"number\":3,\"count\":3,\"percent\":75,\"last_draw\":4,\"since\":0}"), std::string::npos);
+  EXPECT_PRED2(StartsWith, frequency.out,
+               "{\"game\":\"6/45\",\"statistic\":\"frequency\",\"draws\":4,\"first_draw\":1,\"last_draw\":4,"
+               "\"rows\":[{\"number\":1,\"count\":1,\"share\":25.0,\"expected\":0.53,\"percent\":25,\"last_draw\":2,"
+               "\"since\":2,\"longest_gap\":2},{\"number\":2,\"count\":1,");
+  EXPECT_NE(frequency.out.find("{\"number\":3,\"count\":3,\"share\":75.0,\"expected\":0.53,\"percent\":75,"
+                               "\"last_draw\":4,\"since\":0,\"longest_gap\":1}"),
+            std::string::npos);
   const CliResult hits = RunTizoCommand(
       {"stats", "combination", "--game", "6/45", "--show-draws", "--format", "csv", "3", "12", "17", "25", "33", "41"});
-  EXPECT_EQ(hits.out, "hits,draws\n3,1\n4,0\n5,0\n6,1\n\ndraw,n1,n2,n3,n4,n5,n6,hits\n"
-                      "1,3,12,17,25,33,41,6\n4,3,12,17,26,34,42,3\n");
+  const std::string ticket = "3 12 17 25 33 41";
+  EXPECT_EQ(hits.out, "hits,count,share,expected,ticket\n6,1,25.0,0.00," + ticket + "\n5+bonus,0,0.0,0.00," + ticket +
+                          "\n5,0,0.0,0.00," + ticket + "\n4,0,0.0,0.01," + ticket + "\n3,1,25.0,0.09," + ticket +
+                          "\n\ndraw,n1,n2,n3,n4,n5,n6,hits,ticket\n1,3,12,17,25,33,41,6," + ticket +
+                          "\n4,3,12,17,26,34,42,3," + ticket + "\n");
   const CliResult table = RunTizoCommand({"stats", "gaps", "--game", "6/45"}, "", "LC_ALL=C");
   EXPECT_EQ(table.code, 0);
-  EXPECT_PRED2(StartsWith, table.out, "6/45: gaps over 4 draws\nvalue  count  percent");
+  EXPECT_PRED2(StartsWith, table.out, "6/45: gaps over 4 draws\nvalue  count  share  expected  percent");
   // Gap 1 is the largest count: the full bar, in ASCII outside UTF-8.
-  EXPECT_NE(table.out.find("\n    1      6      150  " + std::string(40, '#') + "\n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("\n    1      6  150.0      2.67      150  " + std::string(40, '#') + "\n"), std::string::npos)
+      << table.out;
   const CliResult blocks = RunTizoCommand({"stats", "gaps", "--game", "6/45"}, "", "LC_ALL=C.UTF-8");
-  EXPECT_NE(blocks.out.find("\n    9      4      100  ██████████████████████████▋\n"), std::string::npos) << blocks.out;
+  EXPECT_NE(blocks.out.find("\n    9      4  100.0      0.93      100  ██████████████████████████▋\n"), std::string::npos)
+      << blocks.out;
 }
 
 TEST_F(CommandLineTest, AnEmptyStoreGivesZeros) {
   WriteFreshInstallation();
   const CliResult result = RunTizoCommand({"stats", "frequency", "--game", "7/39", "--format", "csv"});
   EXPECT_EQ(result.code, 0);
-  EXPECT_NE(result.out.find("\n39,0,0,0,0\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n39,0,0.0,0.00,0,0,0,0\n"), std::string::npos) << result.out;
 }
 
 TEST_F(CommandLineTest, RemoveTakesBackTheLastDraws) {

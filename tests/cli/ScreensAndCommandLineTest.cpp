@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/MenuCommands.h"
 #include "cli/CliTest.h"
@@ -29,14 +30,18 @@ std::map<int, std::string> ScreenTable(const std::vector<ScreenBuffer>& screens)
   return table;
 }
 
+// "value -> count,percent" from the CSV's value, count and percent columns.
 std::map<int, std::string> CsvTable(const std::string& csv) {
   std::map<int, std::string> table;
   std::istringstream lines(csv);
   std::string line;
-  std::getline(lines, line);  // header
+  std::getline(lines, line);
+  EXPECT_EQ(line, "value,count,share,expected,percent");
   while (std::getline(lines, line)) {
-    const size_t comma = line.find(',');
-    table[std::stoi(line.substr(0, comma))] = line.substr(comma + 1);
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    table[std::stoi(fields.at(0))] = fields.at(1) + "," + fields.at(4);
   }
   return table;
 }

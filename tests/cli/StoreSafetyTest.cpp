@@ -179,7 +179,7 @@ TEST_F(StoreSafetyTest, ConcurrentCommandsSeeWholeStates) {
   ASSERT_EQ(RunTizoCommand({"import", "--game", "645", "-"}, History(3000)).code, 0);
   WriteFile("readers.sh",
             "\"$1\" remove --game 645 --last 1500 >/dev/null &\n"
-            "for k in 1 2 3 4 5 6; do \"$1\" stats span --game 645 --format json | head -c 40; echo \" $?\"; done\n"
+            "for k in 1 2 3 4 5 6; do \"$1\" stats span --game 645 --format json | head -c 60; echo \" $?\"; done\n"
             "wait\n");
   const CliResult readers = RunTizoCommand({}, "", "sh readers.sh");
   for (size_t at = 0, next; (next = readers.out.find('\n', at)) != std::string::npos; at = next + 1) {

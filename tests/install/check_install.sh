@@ -124,7 +124,10 @@ completes() {
 check "completion of the subcommands" completes "import export stats remove check" tizo ""
 check "completion of --game" completes "6/45 7/39" tizo import --game ""
 check "completion of --format for a statistic" completes "table csv json" tizo stats span --format ""
-check "completion of the statistics" completes "span gaps frequency combination" tizo --data x stats ""
+check "completion of the statistics" completes \
+  "span gaps frequency pairs sums odd-even low-high decades consecutive repeats combination" tizo --data x stats ""
+check "completion of a statistic's own options" completes "--sort" tizo stats frequency --game 6/45 --so
+check "completion of --sort" completes "number count since" tizo stats frequency --sort ""
 check "completion of import's options" completes "--dry-run" tizo import --dr
 check "completion of file names" completes "$work/archive.csv" tizo import --game 6/45 "$work/arch"
 

@@ -1,0 +1,140 @@
+#include "cli/StatsReport.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "core/ExpectedCounts.h"
+#include "core/Plural.h"
+
+namespace {
+
+std::string Fixed(double value, int places) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", places, value);
+  return text;
+}
+
+// 8145060 as 8,145,060.
+std::string Grouped(uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string Verdict(const FairnessResult& test) {
+  if (!test.tested) return "Too few draws for a test.";
+  return std::string(Unlikely(test) ? "Unlikely under a fair draw (" : "Consistent with a fair draw (") +
+         PValueText(test.pValue) + ").";
+}
+
+std::string MethodName(const FairnessResult& test) {
+  switch (test.method) {
+    case TestMethod::ChiSquare:
+      return "chi-square";
+    case TestMethod::ScaledChiSquare:
+      return "scaled chi-square";
+    case TestMethod::MonteCarlo:
+      break;
+  }
+  return "monte carlo";
+}
+
+std::string MethodLine(const GameRules& rules, const DrawRange& range, const FairnessResult& test) {
+  const std::string merged = "classes that expect fewer than 5 merged";
+  const std::string degrees = std::to_string(test.degrees) + " degrees of freedom";
+  switch (test.method) {
+    case TestMethod::ChiSquare:
+      return "Chi-square test: " + Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
+    case TestMethod::ScaledChiSquare:
+      return "Chi-square test, scaled by " + std::to_string(rules.HighestNumber - 1) + "/" +
+             std::to_string(rules.HighestNumber - rules.NumbersPerDraw) + " as no number comes twice in a draw: " +
+             Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
+    case TestMethod::MonteCarlo:
+      break;
+  }
+  return "Monte Carlo test: chi-square distance " + Fixed(test.statistic, 2) + " (" + merged + "), against " +
+         std::to_string(test.histories) + " simulated fair histories of " + std::to_string(range.count) + " draws.";
+}
+
+std::string ChanceLine(const GameRules& rules) {
+  return "Every combination has the same chance, 1 in " + Grouped(DrawsPossible(ShapeOf(rules))) +
+         ", whatever the past draws were; with many tables, about one in twenty falls below 0.05 by chance alone.";
+}
+
+std::string BonusLine(const DrawRange& range, int64_t known) {
+  return "Draws with a known bonus number: " + std::to_string(known) + " of " + std::to_string(range.count) +
+         "; only those can count in a +bonus class.";
+}
+
+nlohmann::ordered_json JsonTest(const GameRules& rules, const FairnessResult& test) {
+  nlohmann::ordered_json json{{"method", MethodName(test)}};
+  json["statistic"] = test.tested ? nlohmann::ordered_json(test.statistic) : nullptr;
+  json["df"] = test.tested && test.method != TestMethod::MonteCarlo ? nlohmann::ordered_json(test.degrees) : nullptr;
+  json["p_value"] = test.tested ? nlohmann::ordered_json(test.pValue) : nullptr;
+  if (test.method == TestMethod::MonteCarlo) json["histories"] = test.histories;
+  json["verdict"] = Verdict(test);
+  json["note"] = ChanceLine(rules);
+  return json;
+}
+
+void WriteJson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
+               const StatisticResult& result) {
+  nlohmann::ordered_json json{{"game", GameName(rules)},    {"statistic", statistic},
+                              {"draws", range.count},       {"first_draw", range.first},
+                              {"last_draw", range.last},    {"rows", JsonRows(result.table)}};
+  if (result.bonusKnown) json["bonus_known"] = *result.bonusKnown;
+  if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
+  json["test"] = JsonTest(rules, result.test);
+  out << json.dump() << '\n';
+}
+
+std::string Header(const GameRules& rules, const std::string& statistic, const DrawRange& range) {
+  std::string header = GameName(rules) + ": " + statistic + " over ";
+  if (!range.latest || range.count == 0) return header + Plural(range.count, "draw");
+  return header + "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) +
+         " to " + std::to_string(range.last) + ")";
+}
+
+void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
+                     const StatisticResult& result) {
+  out << Header(rules, statistic, range) << '\n';
+  WritePersonTable(out, result.table);
+  if (result.bonusKnown) out << BonusLine(range, *result.bonusKnown) << '\n';
+  out << '\n';
+  if (result.test.tested) out << MethodLine(rules, range, result.test) << '\n';
+  out << Verdict(result.test) << '\n' << ChanceLine(rules) << '\n';
+  if (result.drawsHit) {
+    out << '\n';
+    WritePersonTable(out, *result.drawsHit);
+  }
+}
+
+}  // namespace
+
+// Two significant digits, or three where two would round up to 0.05 and
+// read as the opposite of the verdict.
+std::string PValueText(double p) {
+  if (p < 0.001) return "p < 0.001";
+  int places = p >= 0.1 ? 2 : p >= 0.01 ? 3 : 4;
+  if (p < kUnlikelyBelow && std::stod(Fixed(p, places)) >= kUnlikelyBelow) ++places;
+  return "p = " + Fixed(p, places);
+}
+
+void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string& statistic, OutputFormat format,
+                    const DrawRange& range, const StatisticResult& result) {
+  switch (format) {
+    case OutputFormat::Csv:
+      WriteCsv(out, result.table);
+      if (result.drawsHit) {
+        out << '\n';
+        WriteCsv(out, *result.drawsHit);
+      }
+      return;
+    case OutputFormat::Json:
+      WriteJson(out, rules, statistic, range, result);
+      return;
+    case OutputFormat::Table:
+      break;
+  }
+  WriteForAPerson(out, rules, statistic, range, result);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// How a statistic comes out: its table in the chosen format, and for a
+// person and in JSON the test in words under it, with the one line on
+// chance that every table gets. CSV stays a plain table.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "cli/TableOutput.h"
+#include "core/Fairness.h"
+#include "core/GameRules.h"
+
+// The draws counted: the store's draws first to last.
+struct DrawRange {
+  size_t count = 0;
+  int first = 1;
+  int last = 0;
+  bool latest = false;  // --last chose them
+};
+
+struct StatisticResult {
+  ResultTable table;
+  FairnessResult test;
+  std::optional<ResultTable> drawsHit = std::nullopt;  // the combination's hits, when asked for
+  std::optional<int64_t> bonusKnown = std::nullopt;    // the combination's draws with a known bonus number
+};
+
+void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string& statistic, OutputFormat format,
+                    const DrawRange& range, const StatisticResult& result);
+
+// "p = 0.41", "p = 0.0031", "p < 0.001".
+std::string PValueText(double p);

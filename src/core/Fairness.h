@@ -1,0 +1,70 @@
+#pragma once
+// Does a statistic's table differ from what a fair draw gives by more than
+// chance explains? Classes that expect fewer than 5 are merged with their
+// neighbours (in the table's order) first, and then:
+// - ChiSquare: Pearson's chi-square, classes less 1 degrees of freedom;
+// - ScaledChiSquare: the numbers of one draw are drawn without putting
+//   back, so their counts vary less than the plain test assumes, by the
+//   factor (H - K) / (H - 1); the statistic times (H - 1) / (H - K) has the
+//   chi-square distribution again;
+// - MonteCarlo: the same distance against fair histories of the same length,
+//   simulated from a seed that the draws give (so a store always gets the
+//   same answer);
+//   p is the share of them at least as far from expected, the observed
+//   history counted among them.
+// The chi-square p-values come from Boost.Math.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Statistics.h"
+
+constexpr long double kSmallestExpected = 5;
+constexpr double kUnlikelyBelow = 0.05;
+constexpr int kMonteCarloHistories = 199;
+constexpr uint64_t kMonteCarloSeed = 0x7A1D05EEDULL;
+
+struct FairnessResult {
+  TestMethod method = TestMethod::ChiSquare;
+  bool tested = false;  // false when the draws are too few for two classes
+  double statistic = 0;  // the chi-square (scaled for ScaledChiSquare); Monte Carlo: its distance
+  int degrees = 0;       // classes after merging, less 1
+  double pValue = 1;
+  int histories = 0;  // Monte Carlo: the fair histories simulated
+};
+
+struct MergedClasses {
+  std::vector<long double> counts;
+  std::vector<long double> expected;
+  std::vector<size_t> groupOf;  // each class's group
+};
+MergedClasses MergeSmallClasses(const Tally& tally);
+// The sum of (count - expected)^2 / expected.
+long double PearsonStatistic(const MergedClasses& classes);
+// The chance that a chi-square with that many degrees of freedom reaches the
+// statistic.
+double ChiSquareTail(double statistic, int degrees);
+
+// The test that the statistic's method names, of the tally counted from the input.
+FairnessResult TestFairness(const StatisticCounting& counting, const TallyInput& input, const Tally& observed);
+
+// SplitMix64: a few operations a number, which the simulations need (they
+// draw millions), and statistically sound for them.
+class FairRandom {
+ public:
+  explicit FairRandom(uint64_t seed) : state_(seed) {}
+  uint64_t operator()() {
+    uint64_t z = state_ += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// K different numbers from 1 to H, ascending, every set equally likely.
+Draw RandomDraw(DrawShape shape, FairRandom& random);
+
+inline bool Unlikely(const FairnessResult& result) { return result.tested && result.pValue < kUnlikelyBelow; }

@@ -1,0 +1,106 @@
+#pragma once
+// The statistics of the command line, each class counted beside what a fair
+// draw gives (every set of K different numbers from 1 to H equally likely,
+// each draw on its own). A statistic is one row of kStatisticCountings: its
+// counting function puts the exact expected count beside every count, and
+// its test method says how the difference is judged (core/Fairness.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/Draw.h"
+#include "core/GameRules.h"
+
+// What a statistic counts over.
+struct TallyInput {
+  DrawShape shape;
+  std::span<const Draw> draws;    // oldest first
+  std::span<const Draw> tickets;  // the combination's; none for the others
+};
+
+// One count per class in the table's order, each beside its expected count.
+struct Tally {
+  std::vector<int64_t> counts;
+  std::vector<long double> expected;
+  int64_t base = 0;  // what was counted (draws, or draws times tickets): the share's divisor
+};
+
+enum class TestMethod {
+  ChiSquare,        // the classes of one draw, independent from draw to draw
+  ScaledChiSquare,  // numbers of a draw, never repeated in it: times (H - 1) / (H - K)
+  MonteCarlo,       // no chi-square fits: against simulated fair histories
+};
+
+// A class as the first column shows it: a value, or a text such as "10-19".
+using ClassName = std::variant<int64_t, std::string>;
+
+struct StatisticCounting {
+  const char* name;         // as `tizo stats NAME` takes it
+  const char* classColumn;  // the name of the first column
+  TestMethod method;
+  Tally (*count)(const TallyInput& input);
+  ClassName (*className)(DrawShape shape, size_t index);
+};
+
+Tally TallySpans(const TallyInput& input);        // value 1 to H - 1
+Tally TallyGaps(const TallyInput& input);         // value 1 to H - 1, K - 1 per draw
+Tally TallyNumbers(const TallyInput& input);      // number 1 to H
+Tally TallyPairs(const TallyInput& input);        // pair 1-2, 1-3, ..., (H-1)-H
+Tally TallySums(const TallyInput& input);         // sum LowestSum to the highest
+Tally TallyOdd(const TallyInput& input);          // odd numbers of a draw, 0 to K
+Tally TallyLow(const TallyInput& input);          // numbers 1 to H/2 of a draw, 0 to K
+Tally TallyDecades(const TallyInput& input);      // numbers drawn in 1-9, 10-19, ...
+Tally TallyConsecutive(const TallyInput& input);  // neighbours that differ by 1, 0 to K - 1
+Tally TallyRepeats(const TallyInput& input);      // numbers of the previous draw, 0 to K
+Tally TallyHits(const TallyInput& input);         // numbers of a ticket drawn, 0 to K, every ticket
+
+ClassName PairName(DrawShape shape, size_t index);
+ClassName DecadeName(DrawShape shape, size_t index);
+ClassName OneBasedName(DrawShape shape, size_t index);
+ClassName ZeroBasedName(DrawShape shape, size_t index);
+ClassName SumName(DrawShape shape, size_t index);
+
+// In the order of the command line's help.
+inline constexpr StatisticCounting kStatisticCountings[] = {
+    {"span", "value", TestMethod::ChiSquare, TallySpans, OneBasedName},
+    {"gaps", "value", TestMethod::MonteCarlo, TallyGaps, OneBasedName},
+    {"frequency", "number", TestMethod::ScaledChiSquare, TallyNumbers, OneBasedName},
+    {"pairs", "pair", TestMethod::MonteCarlo, TallyPairs, PairName},
+    {"sums", "sum", TestMethod::ChiSquare, TallySums, SumName},
+    {"odd-even", "odd", TestMethod::ChiSquare, TallyOdd, ZeroBasedName},
+    {"low-high", "low", TestMethod::ChiSquare, TallyLow, ZeroBasedName},
+    {"decades", "decade", TestMethod::ScaledChiSquare, TallyDecades, DecadeName},
+    {"consecutive", "consecutive", TestMethod::ChiSquare, TallyConsecutive, ZeroBasedName},
+    {"repeats", "repeated", TestMethod::ChiSquare, TallyRepeats, ZeroBasedName},
+    {"combination", "hits", TestMethod::MonteCarlo, TallyHits, ZeroBasedName},
+};
+
+// The row of that name; every name the command line offers has one.
+const StatisticCounting& CountingOf(std::string_view name);
+
+// The pair's place in TallyPairs' table, for a < b.
+size_t PairIndex(DrawShape shape, int a, int b);
+
+// For every number 1 to H (cell 0 unused): the longest run of draws in a
+// row without it, the runs before its first and after its last draw included.
+std::vector<int32_t> LongestAbsences(DrawShape shape, std::span<const Draw> draws);
+
+// The draws' bonus numbers, where known (KnownBonus of each).
+std::vector<std::optional<int16_t>> KnownBonuses(std::span<const Draw> draws);
+int64_t CountKnown(std::span<const std::optional<int16_t>> bonuses);
+
+// The prize class of the ticket in the draw, as an index into classes (which
+// list a +bonus class before the plain class of the same hits); -1 for none.
+int PrizeClassOf(std::span<const PrizeClass> classes, const Draw& ticket, const Draw& draw,
+                 std::optional<int16_t> bonus);
+// Draws per prize class of one ticket, and their expected counts: a +bonus
+// class counts only the draws whose bonus number is known. bonuses: one per
+// draw.
+Tally TallyPrizeClasses(DrawShape shape, std::span<const PrizeClass> classes, const Draw& ticket,
+                        std::span<const Draw> draws, std::span<const std::optional<int16_t>> bonuses);

@@ -1,0 +1,107 @@
+#include "core/Fairness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Fairness, SmallClassesMergeWithTheirNeighbours) {
+  struct Case {
+    std::vector<long double> expected;
+    std::vector<long double> merged;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 10, 1}, {6, 11}},  // the small rest joins the last group
+      {{0, 0, 5, 7}, {5, 7}},       // impossible classes join the next
+      {{2, 2}, {4}},                // one group: nothing to test
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    Tally tally{std::vector<int64_t>(c.expected.size(), 1), c.expected, 0};
+    EXPECT_EQ(MergeSmallClasses(tally).expected, c.merged);
+  }
+}
+
+TEST(Fairness, ChiSquareTailsFromTheTables) {
+  EXPECT_NEAR(ChiSquareTail(3.841459, 1), 0.05, 1e-6);
+  EXPECT_NEAR(ChiSquareTail(18.307038, 10), 0.05, 1e-6);
+  EXPECT_NEAR(ChiSquareTail(43.0, 43), 0.4711, 1e-3);
+}
+
+TEST(Fairness, FewDrawsAreNotTested) {
+  const DrawShape shape = ShapeOf(Game645);
+  FairRandom random(1);
+  const std::vector<Draw> draws = {RandomDraw(shape, random)};
+  const Draw tickets[] = {draws.front()};
+  for (const char* name : {"span", "frequency", "gaps"}) {
+    const StatisticCounting& counting = CountingOf(name);
+    const TallyInput input{shape, draws, tickets};
+    EXPECT_FALSE(TestFairness(counting, input, counting.count(input)).tested) << name;
+  }
+}
+
+// The same draw every time is far from fair in every statistic.
+TEST(Fairness, ALoadedHistoryIsFlaggedByEveryTest) {
+  const DrawShape shape = ShapeOf(Game645);
+  Draw same;
+  same.size = 6;
+  for (int16_t p = 0; p < 6; ++p) same.numbers[static_cast<size_t>(p)] = static_cast<int16_t>(p + 1);
+  const std::vector<Draw> draws(100, same);
+  const Draw tickets[] = {same};
+  for (const StatisticCounting& counting : kStatisticCountings) {
+    const TallyInput input{shape, draws, tickets};
+    const FairnessResult result = TestFairness(counting, input, counting.count(input));
+    EXPECT_TRUE(result.tested) << counting.name;
+    EXPECT_LT(result.pValue, 0.01) << counting.name;
+  }
+}
+
+// Under fair draws a test's p-value falls below 0.05 in 5 % of the
+// histories (a Monte Carlo test's in 9 of 200: its p comes in steps of
+// 1/200). Over n seeded fair histories the share below 0.05 is binomial,
+// and a calibrated test stays within 3 sd of its level: +- 0.015 for the
+// 2000 histories of the chi-square tests, which a plain chi-square for the
+// frequency (about 0.011 for 6/45, 0.006 for 7/39) or the decades (0.030)
+// does not; +- 0.036 for the 300 of the slower Monte Carlo tests.
+// TIZO_CALIBRATION_HISTORIES sets n for all of them: higher for a longer
+// run, lower under the sanitizers (their preset), where the code and not
+// the level is under test.
+TEST(Fairness, PValuesOfFairHistoriesAreCalibrated) {
+  const char* histories = std::getenv("TIZO_CALIBRATION_HISTORIES");
+  struct Setting {
+    const GameRules* rules;
+    size_t draws;
+  };
+  for (const Setting setting : {Setting{&Game645, 100}, Setting{&Game739, 250}}) {
+    const DrawShape shape = ShapeOf(*setting.rules);
+    FairRandom random(20261222);
+    std::vector<Draw> draws(setting.draws);
+    // Three tickets that share numbers, so that their hits depend on one another.
+    std::vector<Draw> tickets(3);
+    for (Draw& ticket : tickets) ticket = RandomDraw(shape, random);
+    tickets[1].numbers[0] = tickets[0].numbers[0] == 1 ? 2 : 1;
+    for (const StatisticCounting& counting : kStatisticCountings) {
+      const bool simulated = counting.method == TestMethod::MonteCarlo;
+      const int count = histories != nullptr ? std::atoi(histories) : simulated ? 300 : 2000;
+      const double level = simulated ? 9.0 / 200 : 0.05;
+      int below = 0;
+      for (int h = 0; h < count; ++h) {
+        for (Draw& draw : draws) draw = RandomDraw(shape, random);
+        const TallyInput input{shape, draws, tickets};
+        below += TestFairness(counting, input, counting.count(input)).pValue < 0.05 ? 1 : 0;
+      }
+      const double share = static_cast<double>(below) / count;
+      std::printf("calibration %s %-12s %zu draws, %d histories: %5.3f below 0.05 (level %.3f)\n",
+                  setting.rules->Name, counting.name, setting.draws, count, share, level);
+      EXPECT_NEAR(share, level, 3 * std::sqrt(level * (1 - level) / count))
+          << setting.rules->Name << " " << counting.name;
+    }
+  }
+}
+
+}  // namespace

@@ -79,7 +79,8 @@ inline std::map<std::string, long> ReadStraceSummary(const std::string& path) {
     std::istringstream fields(line);
     std::vector<std::string> words;
     for (std::string w; fields >> w;) words.push_back(w);
-    if (words.size() < 5 || !std::isdigit(static_cast<unsigned char>(words[0][0])) || words.back() == "total") continue;
+    if (words.size() < 5 || !std::isdigit(static_cast<unsigned char>(words[0][0])) || words.back() == "total")
+      continue;
     // % time, seconds, usecs/call, calls, [errors], syscall
     counts[words.back()] = std::stol(words[3]);
   }

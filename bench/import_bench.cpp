@@ -81,27 +81,44 @@ struct Case {
 
 std::string Numbers(const int* numbers, const char* separator, const char* quote = "") {
   std::string text;
-  for (int p = 0; p < 6; ++p) text.append(p ? separator : "").append(quote).append(std::to_string(numbers[p])).append(quote);
+  for (int p = 0; p < 6; ++p)
+    text.append(p ? separator : "").append(quote).append(std::to_string(numbers[p])).append(quote);
   return text;
 }
 
 const Case kCases[] = {
     {"plain CSV", [](int, const int* v, bool) { return Numbers(v, ",") + "\n"; }, "", "", {}},
-    {"export CSV", [](int n, const int* v, bool) { return std::to_string(n) + "," + Numbers(v, ",") + "\r\n"; },
-     "draw,n1,n2,n3,n4,n5,n6\r\n", "", {}},
+    {"export CSV",
+     [](int n, const int* v, bool) { return std::to_string(n) + "," + Numbers(v, ",") + "\r\n"; },
+     "draw,n1,n2,n3,n4,n5,n6\r\n",
+     "",
+     {}},
     {"dated, quoted, CR CR LF",
      [](int n, const int* v, bool) {
-       return std::string("\"").append(Date(n)).append("\";\"").append(std::to_string(n)).append("\";").append(
-           Numbers(v, ";", "\"")).append("\r\r\n");
+       return std::string("\"")
+           .append(Date(n))
+           .append("\";\"")
+           .append(std::to_string(n))
+           .append("\";")
+           .append(Numbers(v, ";", "\""))
+           .append("\r\r\n");
      },
-     "Datum;Kolo;B1;B2;B3;B4;B5;B6\r\r\n", "", {.columns = {3, 4, 5, 6, 7, 8}, .reverse = false}},
+     "Datum;Kolo;B1;B2;B3;B4;B5;B6\r\r\n",
+     "",
+     {.columns = {3, 4, 5, 6, 7, 8}, .reverse = false}},
     {"blanks, --reverse", [](int, const int* v, bool) { return Numbers(v, "  ") + "\n"; }, "", "", {{}, true}},
     {"export JSON",
      [](int n, const int* v, bool last) {
-       return std::string("  {\"draw\": ").append(std::to_string(n)).append(", \"numbers\": [").append(Numbers(v, ", ")).append(
-           last ? "]}\n" : "]},\n");
+       return std::string("  {\"draw\": ")
+           .append(std::to_string(n))
+           .append(", \"numbers\": [")
+           .append(Numbers(v, ", "))
+           .append(last ? "]}\n" : "]},\n");
      },
-     "{\"game\": \"6/45\", \"draws\": [\n", "]}\n", {}, kMostJsonMilliseconds},
+     "{\"game\": \"6/45\", \"draws\": [\n",
+     "]}\n",
+     {},
+     kMostJsonMilliseconds},
 };
 
 std::string MakeText(const Case& c, int draws) {
@@ -158,14 +175,17 @@ const LimitCase kLimitCases[] = {
     {"\"1\" lines (all faults)", [] { return Filled("", "1\n", ""); }},
     {"one line of fields", [] { return Filled("", "1,", "1"); }},
     {"draws past a store", [] { return Filled("", "3 12 17 25 33 41\n", ""); }},
-    {"JSON, 1e6 numbers", [] {
+    {"JSON, 1e6 numbers",
+     [] {
        std::string text = "{\"game\": \"6/45\", \"draws\": [{\"numbers\": [";
        for (int n = 0; n < 999990; ++n) text += "1,";
        return text + "1]}]}";
      }},
-    {"JSON, 1e6 object members", [] {
+    {"JSON, 1e6 object members",
+     [] {
        std::string text = "{\"game\": \"6/45\", \"draws\": [], \"x\": {";
-       for (int n = 0; n < 999990; ++n) text.append(n > 0 ? ",\"" : "\"").append(std::to_string(n)).append(50, 'k').append("\":0");
+       for (int n = 0; n < 999990; ++n)
+         text.append(n > 0 ? ",\"" : "\"").append(std::to_string(n)).append(50, 'k').append("\":0");
        return text + "}}";
      }},
 };
@@ -182,7 +202,8 @@ bool ReadTextsAtTheLimit() {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double added = peak.Added();
     const bool within = added <= kMostAddedMebibytes;
-    std::printf("  %-26s %8zu %9.0f %10.1f%s\n", c.name, text.size() / 1024, ms, added, within ? "" : "  TOO MUCH MEMORY");
+    std::printf("  %-26s %8zu %9.0f %10.1f%s\n", c.name, text.size() / 1024, ms, added,
+                within ? "" : "  TOO MUCH MEMORY");
     ok = ok && within;
   }
   return ok;
@@ -215,8 +236,8 @@ int main(int argc, char** argv) {
     const double full = BestMilliseconds(text, c.options, run.draws, run.repeats, sound);
     const double added = peak.Added();
     const int quarterDraws = run.draws / 4;
-    const double quarter =
-        BestMilliseconds(MakeText(c, quarterDraws), c.options, quarterDraws, run.repeats, quarterSound);
+    const double quarter = BestMilliseconds(MakeText(c, quarterDraws), c.options, quarterDraws, run.repeats,
+                                            quarterSound);
     const double growth = full / std::max(quarter, 1e-3);
     const bool fast = full <= c.mostMilliseconds && growth <= kMostGrowth;
     std::printf("  %-26s %8zu %9.2f %10.2f %10.1f%s\n", c.name, text.size() / 1024, full, growth, added,

@@ -83,7 +83,8 @@ void BareAccess(const fs::path& dir, int draws, bool upper) {
   int readable = 0;
   for (const char* prefix : {"6col.", "7col."}) {
     const std::string cased = Cased(prefix, upper);
-    for (int n = 1; n <= draws; ++n) readable += faccessat(AT_FDCWD, (cased + std::to_string(n)).c_str(), R_OK, 0) == 0;
+    for (int n = 1; n <= draws; ++n)
+      readable += faccessat(AT_FDCWD, (cased + std::to_string(n)).c_str(), R_OK, 0) == 0;
   }
   if (readable != 2 * draws) Fail("bare access: " + std::to_string(readable) + " files");
 }
@@ -146,11 +147,12 @@ int main(int argc, char** argv) {
   std::printf("\nStart-up check over %d draw files (%d runs, warm page cache), ms:\n", 2 * run.draws, run.repeats);
   std::printf("  %-28s %8s %8s\n", "", "min", "median");
   const std::pair<const char*, const Figures*> rows[] = {{"check, lower-case names", &lower},
-                                                          {"check, upper-case names", &upper},
-                                                          {"bare faccessat loop, lower", &access},
-                                                          {"bare faccessat loop, upper", &accessUpper},
-                                                          {"bare directory read", &directoryRead}};
-  for (const auto& [name, figures] : rows) std::printf("  %-28s %8.1f %8.1f\n", name, figures->Min(), figures->Median());
+                                                         {"check, upper-case names", &upper},
+                                                         {"bare faccessat loop, lower", &access},
+                                                         {"bare faccessat loop, upper", &accessUpper},
+                                                         {"bare directory read", &directoryRead}};
+  for (const auto& [name, figures] : rows)
+    std::printf("  %-28s %8.1f %8.1f\n", name, figures->Min(), figures->Median());
   const double caseRatio = upper.Median() / lower.Median();
   std::printf("  upper / lower case: check %.2f (limit 1.10), bare faccessat %.2f; check / bare faccessat: %.2f\n",
               caseRatio, accessUpper.Median() / access.Median(), lower.Median() / access.Median());

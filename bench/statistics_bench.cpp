@@ -32,9 +32,9 @@
 #include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "draws/DrawFiles.h"
+#include "support/TestTerminal.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
-#include "support/TestTerminal.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(root);
 
-  std::printf("\nTime ratio %s, system calls %s, memory %s\n", timesOk ? "ok" : "TOO SLOW", callsOk ? "ok" : "TOO MANY",
-              memoryOk ? "ok" : "GROWS");
+  std::printf("\nTime ratio %s, system calls %s, memory %s\n", timesOk ? "ok" : "TOO SLOW",
+              callsOk ? "ok" : "TOO MANY", memoryOk ? "ok" : "GROWS");
   return LimitStatus(run, timesOk && callsOk && memoryOk);
 }

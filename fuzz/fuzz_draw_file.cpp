@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   terminal.DropKeys();
   // The list's closing key, five pages of each table, a combination and
   // the result's Enter.
-  terminal.Type(" " "     " "     " "1\r2\r3\r4\r5\r6\r\r");
+  terminal.Type(
+      " "
+      "     "
+      "     "
+      "1\r2\r3\r4\r5\r6\r\r");
   for (auto command : {ListDraws, RunSpanStatistic, RunMutualGaps, RunCombinationTest}) {
     ClearScreen();
     WriteAt(1, 1, "marker");

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
   // A directory without a store is refused by the start-up check; it is
   // left as it is.
   if (HoldsTizoFiles() && !ClaimDataDirectory()) {
-    std::fprintf(stderr, "tizo: Tizo je vec otvoren nad ovim direktorijem podataka. / Tizo is already open on this data directory.\n");
+    std::fprintf(
+        stderr,
+        "tizo: Tizo je vec otvoren nad ovim direktorijem podataka. / Tizo is already open on this data directory.\n");
     return 1;
   }
   auto terminal = MakeTtyTerminal();

@@ -32,22 +32,22 @@ constexpr int kCellHeight = 20;
 constexpr int kFontSize = 16;
 constexpr double kLineGap = 2.0;  // half the distance of a double line's strokes
 
-constexpr std::array<const char*, 16> kPcColours = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+constexpr std::array<const char*, 16> kPcColours = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
+                                                    "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
+                                                    "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
 constexpr std::array<std::array<int, 6>, 12> kSampleDraws = {{{3, 7, 12, 20, 33, 41},
-                                                               {1, 9, 14, 22, 30, 38},
-                                                               {5, 11, 17, 26, 40, 44},
-                                                               {2, 8, 19, 23, 31, 36},
-                                                               {4, 13, 18, 27, 35, 42},
-                                                               {6, 10, 15, 21, 29, 45},
-                                                               {7, 16, 24, 28, 34, 39},
-                                                               {1, 3, 11, 25, 32, 43},
-                                                               {9, 12, 20, 30, 37, 41},
-                                                               {2, 14, 18, 22, 26, 33},
-                                                               {5, 8, 13, 19, 38, 44},
-                                                               {10, 17, 23, 31, 36, 40}}};
+                                                              {1, 9, 14, 22, 30, 38},
+                                                              {5, 11, 17, 26, 40, 44},
+                                                              {2, 8, 19, 23, 31, 36},
+                                                              {4, 13, 18, 27, 35, 42},
+                                                              {6, 10, 15, 21, 29, 45},
+                                                              {7, 16, 24, 28, 34, 39},
+                                                              {1, 3, 11, 25, 32, 43},
+                                                              {9, 12, 20, 30, 37, 41},
+                                                              {2, 14, 18, 22, 26, 33},
+                                                              {5, 8, 13, 19, 38, 44},
+                                                              {10, 17, 23, 31, 36, 40}}};
 
 // The arms of a box-drawing character: up, down, left, right; 1 a single
 // line, 2 a double one. Code page 437 keeps them at 179 to 218.
@@ -55,12 +55,11 @@ struct BoxArms {
   int up, down, left, right;
 };
 constexpr BoxArms kBoxArms[] = {
-    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0},
-    {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1},
-    {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1},
-    {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2}, {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2},
-    {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2},
-    {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0}, {2, 2, 0, 0},
+    {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1},
+    {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},
+    {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1},
+    {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1}};
 constexpr int kFirstBoxChar = 179;
 
 bool IsBoxChar(uint8_t ch) { return ch >= kFirstBoxChar && ch < kFirstBoxChar + std::size(kBoxArms); }
@@ -166,16 +165,16 @@ void DrawTexts(std::ostringstream& svg, const ScreenBuffer& screen) {
         ++end;
       }
       svg << "<text x=\"" << column * kCellWidth << "\" y=\"" << row * kCellHeight + kFontSize - 1
-          << "\" textLength=\"" << (end - column) * kCellWidth << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" << Colour(CellTextColour(first))
-          << "\">" << text << "</text>\n";
+          << "\" textLength=\"" << (end - column) * kCellWidth << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\""
+          << Colour(CellTextColour(first)) << "\">" << text << "</text>\n";
       column = end;
     }
   }
 }
 
 void Line(std::ostringstream& svg, double x1, double y1, double x2, double y2, const std::string& colour) {
-  svg << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" stroke=\""
-      << colour << "\"/>\n";
+  svg << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" stroke=\"" << colour
+      << "\"/>\n";
 }
 
 // Where a stroke of an arm starts, measured from the cell's centre along the

@@ -6,8 +6,7 @@
 #include "ui/Cp437.h"
 #include "ui/System.h"
 
-const char kMenuBar[] =
-    " \xF0  Tizo 6/45      Tizo 7/39     Konfiguracija    Pomoc                         ";
+const char kMenuBar[] = " \xF0  Tizo 6/45      Tizo 7/39     Konfiguracija    Pomoc                         ";
 const char kCreditLine[] = "Tizo - statistika lutrije";
 
 namespace {

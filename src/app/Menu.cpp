@@ -15,11 +15,7 @@ struct MenuGeometry {
 
 // The open title of menu 3 reads 7/49 over the bar's 7/39, as it always has.
 constexpr MenuGeometry kMenus[kMenuColumns + 1] = {
-    {"", 0, 0},
-    {" \xF0 ", 1, 1},
-    {" Tizo 6/45 ", 4, 4},
-    {" Tizo 7/49 ", 19, 19},
-    {" Konfiguracija ", 33, 33},
+    {"", 0, 0},          {" \xF0 ", 1, 1}, {" Tizo 6/45 ", 4, 4}, {" Tizo 7/49 ", 19, 19}, {" Konfiguracija ", 33, 33},
     {" Pomoc ", 50, 50},
 };
 
@@ -44,12 +40,18 @@ void RunMenuCommand(ProgramState& state, int menu, int item) {
     case 11: RunShell(); break;
     case 12: ShowAbout(state, "               Tizo v2.0"); break;
     case 13: EndFromMenu(1);
-    case 21: case 31: EnterNewDraw(state, game); break;
-    case 22: case 32: RunSpanStatistic(state, game); break;
-    case 23: case 33: RunMutualGaps(state, game); break;
-    case 24: case 34: RunCombinationTest(state, game); break;
-    case 25: case 35: ListDraws(state, game); break;
-    case 26: case 36: DeleteAllDraws(state, game); break;
+    case 21:
+    case 31: EnterNewDraw(state, game); break;
+    case 22:
+    case 32: RunSpanStatistic(state, game); break;
+    case 23:
+    case 33: RunMutualGaps(state, game); break;
+    case 24:
+    case 34: RunCombinationTest(state, game); break;
+    case 25:
+    case 35: ListDraws(state, game); break;
+    case 26:
+    case 36: DeleteAllDraws(state, game); break;
     case 41: EditUserName(state); break;
     case 42: EditPassword(state); break;
     case 51: ShowHelp(state); break;
@@ -137,9 +139,7 @@ PassResult RunMenuPass(ProgramState& state) {
       SoundTone(kEnterToneHertz, kKeyToneMilliseconds);
       RunMenuCommand(state, state.CurrentMenu, state.CurrentItem);
       return PassResult::Restart;
-    case kScanF1:
-      ShowHelp(state);
-      return PassResult::Restart;
+    case kScanF1: ShowHelp(state); return PassResult::Restart;
     case kKeyEsc: EndFromMenu(0);
     default: break;
   }

@@ -1,6 +1,6 @@
+#include "app/GameTexts.h"
 #include "app/MenuCommands.h"
 #include "core/FileCheck.h"
-#include "app/GameTexts.h"
 #include "ui/Console.h"
 
 namespace {
@@ -9,16 +9,11 @@ constexpr char kCheckPassed[] = "   Provjera: OK";
 
 const char* SettingsFaultText(FaultKind kind) {
   switch (kind) {
-    case FaultKind::TooManyLines:
-      return "   Greska u datoteci TIZO.INI - greska 2 - prekid programa";
-    case FaultKind::UserNameTooLong:
-      return "   Greska u datoteci TIZO.INI - greska 3 - prekid programa";
-    case FaultKind::SwitchTooLong:
-      return "   Greska u datoteci TIZO.INI - greska 4 - prekid programa";
-    case FaultKind::PasswordTooLong:
-      return "   Greska u datoteci TIZO.INI - greska 5 - prekid programa";
-    default:
-      break;
+    case FaultKind::TooManyLines: return "   Greska u datoteci TIZO.INI - greska 2 - prekid programa";
+    case FaultKind::UserNameTooLong: return "   Greska u datoteci TIZO.INI - greska 3 - prekid programa";
+    case FaultKind::SwitchTooLong: return "   Greska u datoteci TIZO.INI - greska 4 - prekid programa";
+    case FaultKind::PasswordTooLong: return "   Greska u datoteci TIZO.INI - greska 5 - prekid programa";
+    default: break;
   }
   return "   Greska u otvaranju datoteke TIZO.INI - greska 1 - prekid programa";
 }
@@ -34,7 +29,8 @@ void WriteStep(const CheckStep& step) {
       break;
     case CheckedFiles::Counter:
       WriteText(texts->CounterCheckLine);
-      if (step.fault) fault = step.fault->what == FaultKind::CannotOpen ? texts->CounterMissing : texts->CounterInvalid;
+      if (step.fault)
+        fault = step.fault->what == FaultKind::CannotOpen ? texts->CounterMissing : texts->CounterInvalid;
       break;
     case CheckedFiles::DrawFiles:
       WriteText(texts->DrawsCheckLine);

@@ -10,27 +10,18 @@ namespace {
 // In the program's own spelling, without diacritics.
 std::string ReasonInWords(int error) {
   switch (error) {
-    case ENOSPC:
-      return "nema mjesta na disku";
-    case EDQUOT:
-      return "prekoracena kvota diska";
+    case ENOSPC: return "nema mjesta na disku";
+    case EDQUOT: return "prekoracena kvota diska";
     case EACCES:
-    case EPERM:
-      return "pristup nije dozvoljen";
-    case EROFS:
-      return "disk je samo za citanje";
-    case EISDIR:
-      return "na mjestu datoteke je direktorij";
+    case EPERM: return "pristup nije dozvoljen";
+    case EROFS: return "disk je samo za citanje";
+    case EISDIR: return "na mjestu datoteke je direktorij";
     case ENXIO:
-    case ETXTBSY:
-      return "na mjestu datoteke nije obicna datoteka";
+    case ETXTBSY: return "na mjestu datoteke nije obicna datoteka";
     case ENOENT:
-    case ENOTDIR:
-      return "direktorij ne postoji";
-    case EIO:
-      return "greska ulaza/izlaza diska";
-    default:
-      break;
+    case ENOTDIR: return "direktorij ne postoji";
+    case EIO: return "greska ulaza/izlaza diska";
+    default: break;
   }
   return "greska sustava " + std::to_string(error);
 }

@@ -24,7 +24,8 @@ std::string Span(const std::vector<std::string>& names) {
 // to keep, so the repair says what it found and what the choices are.
 std::string StopText(const GameRules& rules, const CounterRepair& found) {
   const std::string after = found.damaged.empty() ? DrawFileName(rules, found.soundRun + 1) : found.damaged;
-  const std::string what = found.damaged.empty() ? after + " is missing" : after + " is damaged (" + found.damagedFault + ")";
+  const std::string what = found.damaged.empty() ? after + " is missing"
+                                                 : after + " is damaged (" + found.damagedFault + ")";
   return what + " and " + std::to_string(found.soundAfter.size()) + " sound draw file" +
          (found.soundAfter.size() == 1 ? "" : "s") + " follow (" + Span(found.soundAfter) + "); mend " + after +
          " and run 'tizo check --repair' again, or move " + after + " and the files after it out of the directory" +
@@ -87,7 +88,8 @@ bool HandleLeftovers(Store& store, bool repair) {
     const std::string line = Span(names) + ": " + std::to_string(names.size()) + " " + what + " " + verb + hint;
     repair ? void(std::cout << "tizo: " << line << '\n') : PrintFault(line);
   };
-  report(found.drawFiles, found.drawFiles.size() == 1 ? "draw file above its counter" : "draw files above their counter");
+  report(found.drawFiles,
+         found.drawFiles.size() == 1 ? "draw file above its counter" : "draw files above their counter");
   report(found.temporary, found.temporary.size() == 1 ? "temporary file" : "temporary files");
   return repair;
 }
@@ -95,14 +97,15 @@ bool HandleLeftovers(Store& store, bool repair) {
 // The file is left alone: the next save from the program makes it private.
 void WarnReadablePassword() {
   const std::string name = ExistingFileName(SettingsFile);
-  struct stat info{};
+  struct stat info {};
   if (name.empty() || stat(name.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return;
   if (!OpenForReading(name)) return;
   ReadLine();
   ReadLine();
   const bool holdsPassword = !ReadLine().empty();
   CloseFile();
-  if (holdsPassword) PrintFault(name, "warning: it holds the password and others may read it (chmod 600 " + name + ")");
+  if (holdsPassword)
+    PrintFault(name, "warning: it holds the password and others may read it (chmod 600 " + name + ")");
 }
 
 // Beyond the start-up check: every draw file's content.

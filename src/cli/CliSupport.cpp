@@ -40,24 +40,19 @@ std::string OneOfText(const std::vector<std::string>& choices) {
 
 std::string Reason(const Fault& fault) {
   switch (fault.what) {
-    case FaultKind::CannotOpen:
-      return "cannot be opened";
-    case FaultKind::TooManyLines:
-      return "more than " + std::to_string(kMostSettingsLines) + " lines";
+    case FaultKind::CannotOpen: return "cannot be opened";
+    case FaultKind::TooManyLines: return "more than " + std::to_string(kMostSettingsLines) + " lines";
     case FaultKind::UserNameTooLong:
       return "the user name is longer than " + std::to_string(kLongestUserName) + " characters";
     case FaultKind::SwitchTooLong:
       return "the password switch is longer than " + std::to_string(kLongestSwitch) + " characters";
     case FaultKind::PasswordTooLong:
       return "the password is longer than " + std::to_string(kLongestPassword) + " characters";
-    case FaultKind::NotACount:
-      return "not a count from 0 to " + std::to_string(kMostDraws);
-    case FaultKind::BlankCounter:
-      return "empty while draw files are stored (see tizo check --repair)";
+    case FaultKind::NotACount: return "not a count from 0 to " + std::to_string(kMostDraws);
+    case FaultKind::BlankCounter: return "empty while draw files are stored (see tizo check --repair)";
     case FaultKind::DrawUnsound:
     case FaultKind::NotStored:
-    case FaultKind::Refused:
-      return fault.detail;
+    case FaultKind::Refused: return fault.detail;
     case FaultKind::TooManyDraws:
       return "the store would hold " + fault.detail + " draws, more than " + std::to_string(kMostDraws);
     case FaultKind::CannotLock:
@@ -66,8 +61,7 @@ std::string Reason(const Fault& fault) {
     case FaultKind::CannotWrite:
       if (fault.errorNumber == ENXIO) return "something that is not a regular file stands in its place";
       return std::strerror(fault.errorNumber);
-    case FaultKind::Interrupted:
-      break;
+    case FaultKind::Interrupted: break;
   }
   return "interrupted";
 }

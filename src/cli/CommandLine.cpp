@@ -47,9 +47,10 @@ const CommandEntry kCommands[] = {
 };
 
 struct Parser {
-  CLI::App app{"Tizo keeps and analyses the results of the 6/45 and 7/39 lotteries.\n"
-               "With no command it starts the full-screen program.",
-               "tizo"};
+  CLI::App app{
+      "Tizo keeps and analyses the results of the 6/45 and 7/39 lotteries.\n"
+      "With no command it starts the full-screen program.",
+      "tizo"};
   std::string data;
   struct Entry {
     CLI::App* subcommand;
@@ -64,8 +65,9 @@ struct Parser {
                    "the data directory (default: the current directory when it holds Tizo's files, "
                    "else $XDG_DATA_HOME/tizo)")
         ->type_name("DIR");
-    app.footer("Run 'tizo COMMAND --help' for a command's options, 'man tizo' for the manual.\n"
-               "Exit status: 0 success, 1 a failure of the work, 2 a usage error.");
+    app.footer(
+        "Run 'tizo COMMAND --help' for a command's options, 'man tizo' for the manual.\n"
+        "Exit status: 0 success, 1 a failure of the work, 2 a usage error.");
     app.require_subcommand(0, 1);
     app.fallthrough();
     for (const CommandEntry& entry : kCommands) {

@@ -51,7 +51,7 @@ bool ReadAtMost(int fd, std::string& text) {
 // refused by its size before a byte is read.
 Input ReadFrom(int fd) {
   Input input;
-  struct stat info{};
+  struct stat info {};
   const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   if (regular && static_cast<uint64_t>(info.st_size) > kMostHistoryBytes) {
     input.fault = Mebibytes(info.st_size) + " is larger than any history of draws (" + std::to_string(kMostMebibytes) +
@@ -158,8 +158,8 @@ int ImportCommand::Run(const CommandContext& context) {
     }
     return kExitFailure;
   }
-  std::cout << GameName(rules) << ": " << Plural(parsed.draws.size(), "draw") << " read, " << outcome.added << " added, "
-            << outcome.stored << " stored" << (dryRun_ ? " (dry run: nothing written)" : "") << '\n';
+  std::cout << GameName(rules) << ": " << Plural(parsed.draws.size(), "draw") << " read, " << outcome.added
+            << " added, " << outcome.stored << " stored" << (dryRun_ ? " (dry run: nothing written)" : "") << '\n';
   return kExitSuccess;
 }
 

@@ -38,11 +38,13 @@ bool IsStoreFile(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  struct stat there{}, store{};
+  struct stat there {
+  }, store{};
   if (stat(directory.c_str(), &there) != 0 || stat(".", &store) != 0) return false;
   if (there.st_dev != store.st_dev || there.st_ino != store.st_ino) return false;
   bool ours = false;
-  for (const char* file : {SettingsFile, kStoreLockFile, kProgramLockFile}) ours = ours || strcasecmp(name.c_str(), file) == 0;
+  for (const char* file : {SettingsFile, kStoreLockFile, kProgramLockFile})
+    ours = ours || strcasecmp(name.c_str(), file) == 0;
   for (const GameRules& rules : kGames) {
     ours = ours || strcasecmp(name.c_str(), rules.CounterFileName) == 0 || IsDrawFileName(name, rules.DrawFilePrefix);
   }
@@ -100,7 +102,7 @@ std::optional<Fault> WriteOutput(const std::string& given, const std::string& pa
     return StandardOutputFault();
   }
   if (IsStoreFile(path)) return Fault(FaultKind::Refused, given, 0, "one of the store's own files; choose another");
-  struct stat info{};
+  struct stat info {};
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) return Fault(FaultKind::CannotWrite, given, 0, "", EISDIR);
     const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -110,6 +112,7 @@ std::optional<Fault> WriteOutput(const std::string& given, const std::string& pa
     if (close(fd) != 0 || !written) return Fault(FaultKind::CannotWrite, given, 0, "", written ? errno : error);
     return std::nullopt;
   }
-  if (!WriteFileAtomically(path, text, 0644)) return Fault(FaultKind::CannotWrite, given, 0, "", LastFileErrorNumber());
+  if (!WriteFileAtomically(path, text, 0644))
+    return Fault(FaultKind::CannotWrite, given, 0, "", LastFileErrorNumber());
   return std::nullopt;
 }

@@ -57,9 +57,7 @@ Cell CellOf(const ClassName& name) {
 }
 
 // The count's exact percentage of what was counted, one decimal, half up.
-Decimal Share(int64_t count, int64_t base) {
-  return {base > 0 ? (count * 2000 + base) / (2 * base) : 0, 1};
-}
+Decimal Share(int64_t count, int64_t base) { return {base > 0 ? (count * 2000 + base) / (2 * base) : 0, 1}; }
 
 Decimal Expected(long double expected) { return Rounded(expected, 2); }
 
@@ -115,7 +113,8 @@ StatisticResult FrequencyResult(const StatisticCounting& counting, const StatsIn
 }
 
 void AddFrequencyOptions(CLI::App& command, StatsArguments& a) {
-  command.add_option("--sort", a.sort, "row order: by number, by count (most first) or by draws since (longest first)")
+  command
+      .add_option("--sort", a.sort, "row order: by number, by count (most first) or by draws since (longest first)")
       ->check(OneOf({"number", "count", "since"}))
       ->type_name("ORDER")
       ->capture_default_str();
@@ -224,13 +223,12 @@ void CheckCombination(const GameRules& rules, const StatsArguments& a) {
 const Statistic kStatistics[] = {
     {"span", "how often each span (highest minus lowest number) occurred", nullptr, nullptr, ResultWithPercent},
     {"gaps", "how often each gap between neighbouring numbers occurred", nullptr, nullptr, ResultWithPercent},
-    {"frequency", "how often each number was drawn, when last, and its longest absence", AddFrequencyOptions,
-     nullptr, FrequencyResult},
+    {"frequency", "how often each number was drawn, when last, and its longest absence", AddFrequencyOptions, nullptr,
+     FrequencyResult},
     {"pairs", "how often each pair of numbers was drawn together", AddPairsOptions, nullptr, PairsResult},
     {"sums", "how often each sum of a draw's numbers occurred", nullptr, nullptr, ClassResult},
     {"odd-even", "draws by how many of their numbers are odd", nullptr, nullptr, ClassResult},
-    {"low-high", "draws by how many of their numbers are low (1 to half the highest)", nullptr, nullptr,
-     ClassResult},
+    {"low-high", "draws by how many of their numbers are low (1 to half the highest)", nullptr, nullptr, ClassResult},
     {"decades", "how many drawn numbers fell in 1-9, 10-19, 20-29, ...", nullptr, nullptr, ClassResult},
     {"consecutive", "draws by how many neighbouring numbers differ by 1", nullptr, nullptr, ClassResult},
     {"repeats", "draws by how many of their numbers the previous draw held", nullptr, nullptr, ClassResult},
@@ -253,7 +251,8 @@ std::string ReadText(const std::string& path, bool& ok) {
 }
 
 // The tickets of the file; nullopt after printing its faults.
-std::optional<std::vector<Draw>> ReadTickets(const GameRules& rules, const std::string& name, const std::string& path) {
+std::optional<std::vector<Draw>> ReadTickets(const GameRules& rules, const std::string& name,
+                                             const std::string& path) {
   errno = 0;
   bool ok = false;
   const std::string text = ReadText(path, ok);
@@ -305,8 +304,8 @@ class StatsCommand : public Command {
   bool GatherTickets(const GameRules& rules, const CommandContext& context) {
     if (!arguments_.numbers.empty()) tickets_.push_back(*MakeDraw(rules, arguments_.numbers));
     if (arguments_.ticketsFile.empty()) return true;
-    const auto fromFile =
-        ReadTickets(rules, arguments_.ticketsFile, Absolute(arguments_.ticketsFile, context.startDirectory));
+    const auto fromFile = ReadTickets(rules, arguments_.ticketsFile,
+                                      Absolute(arguments_.ticketsFile, context.startDirectory));
     if (!fromFile) return false;
     tickets_.insert(tickets_.end(), fromFile->begin(), fromFile->end());
     if (tickets_.empty()) PrintFault(arguments_.ticketsFile, "no tickets");

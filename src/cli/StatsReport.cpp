@@ -29,12 +29,9 @@ std::string Verdict(const FairnessResult& test) {
 
 std::string MethodName(const FairnessResult& test) {
   switch (test.method) {
-    case TestMethod::ChiSquare:
-      return "chi-square";
-    case TestMethod::ScaledChiSquare:
-      return "scaled chi-square";
-    case TestMethod::MonteCarlo:
-      break;
+    case TestMethod::ChiSquare: return "chi-square";
+    case TestMethod::ScaledChiSquare: return "scaled chi-square";
+    case TestMethod::MonteCarlo: break;
   }
   return "monte carlo";
 }
@@ -47,10 +44,10 @@ std::string MethodLine(const GameRules& rules, const DrawRange& range, const Fai
       return "Chi-square test: " + Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
     case TestMethod::ScaledChiSquare:
       return "Chi-square test, scaled by " + std::to_string(rules.HighestNumber - 1) + "/" +
-             std::to_string(rules.HighestNumber - rules.NumbersPerDraw) + " as no number comes twice in a draw: " +
-             Fixed(test.statistic, 2) + " on " + degrees + ", " + merged + ".";
-    case TestMethod::MonteCarlo:
-      break;
+             std::to_string(rules.HighestNumber - rules.NumbersPerDraw) +
+             " as no number comes twice in a draw: " + Fixed(test.statistic, 2) + " on " + degrees + ", " + merged +
+             ".";
+    case TestMethod::MonteCarlo: break;
   }
   return "Monte Carlo test: chi-square distance " + Fixed(test.statistic, 2) + " (" + merged + "), against " +
          std::to_string(test.histories) + " simulated fair histories of " + std::to_string(range.count) + " draws.";
@@ -79,9 +76,9 @@ nlohmann::ordered_json JsonTest(const GameRules& rules, const FairnessResult& te
 
 void WriteJson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
                const StatisticResult& result) {
-  nlohmann::ordered_json json{{"game", GameName(rules)},    {"statistic", statistic},
-                              {"draws", range.count},       {"first_draw", range.first},
-                              {"last_draw", range.last},    {"rows", JsonRows(result.table)}};
+  nlohmann::ordered_json json{{"game", GameName(rules)}, {"statistic", statistic},
+                              {"draws", range.count},    {"first_draw", range.first},
+                              {"last_draw", range.last}, {"rows", JsonRows(result.table)}};
   if (result.bonusKnown) json["bonus_known"] = *result.bonusKnown;
   if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
   json["test"] = JsonTest(rules, result.test);
@@ -91,8 +88,8 @@ void WriteJson(std::ostream& out, const GameRules& rules, const std::string& sta
 std::string Header(const GameRules& rules, const std::string& statistic, const DrawRange& range) {
   std::string header = GameName(rules) + ": " + statistic + " over ";
   if (!range.latest || range.count == 0) return header + Plural(range.count, "draw");
-  return header + "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) +
-         " to " + std::to_string(range.last) + ")";
+  return header + "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) + " to " +
+         std::to_string(range.last) + ")";
 }
 
 void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
@@ -130,11 +127,8 @@ void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string
         WriteCsv(out, *result.drawsHit);
       }
       return;
-    case OutputFormat::Json:
-      WriteJson(out, rules, statistic, range, result);
-      return;
-    case OutputFormat::Table:
-      break;
+    case OutputFormat::Json: WriteJson(out, rules, statistic, range, result); return;
+    case OutputFormat::Table: break;
   }
   WriteForAPerson(out, rules, statistic, range, result);
 }

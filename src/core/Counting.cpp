@@ -30,7 +30,9 @@ CountTable CountSpans(DrawShape shape, std::span<const Draw> draws) {
   return counts;
 }
 
-CountTable CountSpans(const GameRules& rules, std::span<const Draw> draws) { return CountSpans(ShapeOf(rules), draws); }
+CountTable CountSpans(const GameRules& rules, std::span<const Draw> draws) {
+  return CountSpans(ShapeOf(rules), draws);
+}
 
 CountTable CountSpans(const Store& store, const GameRules& rules, int16_t drawCount) {
   CountTable counts{};

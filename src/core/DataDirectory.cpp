@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/GameRules.h"
 #include "core/FileCheck.h"
+#include "core/GameRules.h"
 #include "core/LockFile.h"
 #include "core/TextFile.h"
 
@@ -36,7 +36,7 @@ std::string DefaultDataDirectory() {
 
 // mkdir -p, the new levels private to the user.
 bool MakeDirectories(const std::string& path) {
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
     if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) return true;
@@ -97,7 +97,7 @@ DataDirectoryChoice InitDataDirectory(const std::string& given) {
 
 DataDirectoryChoice EnterDataDirectory(const std::string& given) {
   if (!given.empty()) {
-    struct stat info{};
+    struct stat info {};
     if (stat(given.c_str(), &info) != 0) return {given, given + ": " + std::strerror(errno)};
     if (!S_ISDIR(info.st_mode)) return {given, given + ": not a directory"};
     return Enter(given);

@@ -27,7 +27,8 @@ std::vector<uint64_t> SpanWays(DrawShape shape) {
 // g the other K parts split H + 1 - g: C(H - g, K - 1) ways.
 std::vector<uint64_t> GapWays(DrawShape shape) {
   std::vector<uint64_t> ways(static_cast<size_t>(shape.highest));
-  for (int g = 1; g < shape.highest; ++g) ways[static_cast<size_t>(g)] = Binomial(shape.highest - g, shape.perDraw - 1);
+  for (int g = 1; g < shape.highest; ++g)
+    ways[static_cast<size_t>(g)] = Binomial(shape.highest - g, shape.perDraw - 1);
   return ways;
 }
 

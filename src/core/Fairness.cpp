@@ -114,12 +114,10 @@ FairnessResult TestFairness(const StatisticCounting& counting, const TallyInput&
   const MergedClasses classes = MergeSmallClasses(observed);
   const auto highest = static_cast<long double>(input.shape.highest);
   switch (counting.method) {
-    case TestMethod::ChiSquare:
-      return ChiSquare(counting.method, classes, 1);
+    case TestMethod::ChiSquare: return ChiSquare(counting.method, classes, 1);
     case TestMethod::ScaledChiSquare:
       return ChiSquare(counting.method, classes, (highest - 1) / (highest - input.shape.perDraw));
-    case TestMethod::MonteCarlo:
-      break;
+    case TestMethod::MonteCarlo: break;
   }
   return MonteCarlo(counting, input, classes);
 }

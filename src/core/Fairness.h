@@ -26,7 +26,7 @@ constexpr uint64_t kMonteCarloSeed = 0x7A1D05EEDULL;
 
 struct FairnessResult {
   TestMethod method = TestMethod::ChiSquare;
-  bool tested = false;  // false when the draws are too few for two classes
+  bool tested = false;   // false when the draws are too few for two classes
   double statistic = 0;  // the chi-square (scaled for ScaledChiSquare); Monte Carlo: its distance
   int degrees = 0;       // classes after merging, less 1
   double pValue = 1;

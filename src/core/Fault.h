@@ -27,8 +27,8 @@ struct Fault {
       : what(kind), file(std::move(fileName)), line(lineNumber), detail(std::move(details)), errorNumber(error) {}
 
   FaultKind what;
-  std::string file;    // the file it is about, "" for none
-  int line = 0;        // 1-based line of that file, 0 for the whole file
-  std::string detail;  // the values concerned, in the core's neutral words
+  std::string file;     // the file it is about, "" for none
+  int line = 0;         // 1-based line of that file, 0 for the whole file
+  std::string detail;   // the values concerned, in the core's neutral words
   int errorNumber = 0;  // the system's errno, for CannotLock and CannotWrite
 };

@@ -65,7 +65,9 @@ int LineAt(std::string_view text, size_t offset) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
@@ -407,8 +409,7 @@ struct TextReader {
   // The line's fields; false after a fault.
   bool SplitLine(std::string_view text, int line) {
     switch (SplitFields(text, *delimiter, fields)) {
-      case Split::Done:
-        return true;
+      case Split::Done: return true;
       case Split::OpenQuote:
         collector.Fault(line,
                         [&] { return "field " + std::to_string(fields.views.size() + 1) + " has no closing quote"; });
@@ -634,12 +635,13 @@ void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collecto
   }
   const auto count = static_cast<size_t>(collector.rules.NumbersPerDraw);
   if (values.size() != count) {
-    collector.Fault(line,
-                    [&] { return "found " + Plural(values.size(), "number") + ", expected " + std::to_string(count); });
+    collector.Fault(
+        line, [&] { return "found " + Plural(values.size(), "number") + ", expected " + std::to_string(count); });
     return;
   }
   const auto checked = collector.Check(values, line);
-  if (checked && collector.HasRoom(collector.history.draws.size())) collector.history.draws.push_back({*checked, line});
+  if (checked && collector.HasRoom(collector.history.draws.size()))
+    collector.history.draws.push_back({*checked, line});
 }
 
 // nlohmann counts the bytes read up to the fault; an unexpected end counts

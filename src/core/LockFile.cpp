@@ -33,7 +33,7 @@ int OpenLockFile(const char* name, LockMode mode, std::optional<Fault>& problem)
     problem = Fault(FaultKind::CannotLock, name, 0, "", errno);
     return -1;
   }
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
     problem = Fault(FaultKind::CannotLock, name, 0,
                     S_ISREG(info.st_mode) ? "it belongs to user " + std::to_string(info.st_uid) : "not a regular file",
@@ -84,7 +84,7 @@ LockFile::~LockFile() {
 // /proc/locks: "1: FLOCK  ADVISORY  WRITE 4242 08:01:131 0 EOF", the device
 // in hexadecimal major:minor and the inode in decimal.
 std::optional<LockHolder> LockFile::Holder() const {
-  struct stat info{};
+  struct stat info {};
   if (fd_ < 0 || fstat(fd_, &info) != 0) return std::nullopt;
   std::ostringstream wanted;
   wanted << std::hex << major(info.st_dev) << ':' << minor(info.st_dev) << ':' << std::dec << info.st_ino;
@@ -100,7 +100,7 @@ std::optional<LockHolder> LockFile::Holder() const {
     unsigned long fileMajor = 0, fileMinor = 0, fileInode = 0;
     if (std::sscanf(file.c_str(), "%lx:%lx:%lu", &fileMajor, &fileMinor, &fileInode) != 3) continue;
     if (fileMajor != major(info.st_dev) || fileMinor != minor(info.st_dev) || fileInode != info.st_ino) continue;
-    struct stat process{};
+    struct stat process {};
     if (pid <= 0 || pid == getpid() || stat(("/proc/" + std::to_string(pid)).c_str(), &process) != 0) continue;
     return LockHolder{static_cast<pid_t>(pid), process.st_uid};
   }

@@ -163,7 +163,8 @@ Tally TallyConsecutive(const TallyInput& input) {
   const auto ways = ConsecutiveWays(input.shape);
   auto counts = CountPerDraw(input.draws, ways.size(), [](const Draw& draw) {
     int neighbours = 0;
-    for (size_t k = 1; k < draw.Numbers().size(); ++k) neighbours += draw.numbers[k] - draw.numbers[k - 1] == 1 ? 1 : 0;
+    for (size_t k = 1; k < draw.Numbers().size(); ++k)
+      neighbours += draw.numbers[k] - draw.numbers[k - 1] == 1 ? 1 : 0;
     return neighbours;
   });
   return {std::move(counts), ExpectedOf(input.shape, ways, static_cast<long double>(input.draws.size())),
@@ -277,8 +278,8 @@ Tally TallyPrizeClasses(DrawShape shape, std::span<const PrizeClass> classes, co
   const auto unknown = static_cast<long double>(draws.size()) - known;
   for (const PrizeClass& c : classes) {
     const long double chance = static_cast<long double>(ways[static_cast<size_t>(c.hits)]) / possible;
-    const long double bonusShare =
-        static_cast<long double>(shape.perDraw - c.hits) / static_cast<long double>(shape.highest - shape.perDraw);
+    const long double bonusShare = static_cast<long double>(shape.perDraw - c.hits) /
+                                   static_cast<long double>(shape.highest - shape.perDraw);
     if (c.withBonus) {
       tally.expected.push_back(known * chance * bonusShare);
     } else if (HasBonusClass(classes, c.hits)) {

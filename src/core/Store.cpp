@@ -78,14 +78,10 @@ std::string DrawFileName(const GameRules& rules, int n) { return rules.DrawFileP
 
 std::optional<Fault> CounterFault(const GameRules& rules, const CounterReading& reading) {
   switch (reading.status) {
-    case CounterStatus::Missing:
-      return Fault{FaultKind::CannotOpen, rules.CounterFileName};
-    case CounterStatus::Invalid:
-      return Fault{FaultKind::NotACount, rules.CounterFileName};
-    case CounterStatus::BlankBesideDraws:
-      return Fault{FaultKind::BlankCounter, rules.CounterFileName};
-    case CounterStatus::Valid:
-      break;
+    case CounterStatus::Missing: return Fault{FaultKind::CannotOpen, rules.CounterFileName};
+    case CounterStatus::Invalid: return Fault{FaultKind::NotACount, rules.CounterFileName};
+    case CounterStatus::BlankBesideDraws: return Fault{FaultKind::BlankCounter, rules.CounterFileName};
+    case CounterStatus::Valid: break;
   }
   return std::nullopt;
 }
@@ -113,8 +109,9 @@ DrawReading Store::ReadDraw(const GameRules& rules, int n) const {
   reading.opened = true;
   for (int p = 0; p < rules.NumbersPerDraw; ++p) {
     int32_t value = 0;
-    reading.draw.numbers[static_cast<size_t>(p)] =
-        ParseCount(ReadWord(), INT16_MAX, value) ? static_cast<int16_t>(value) : 0;
+    reading.draw.numbers[static_cast<size_t>(p)] = ParseCount(ReadWord(), INT16_MAX, value)
+                                                       ? static_cast<int16_t>(value)
+                                                       : 0;
     SkipToNextLine();
   }
   CloseFile();
@@ -179,9 +176,8 @@ std::optional<Fault> Store::RemoveLast(const GameRules& rules, int last, Removed
 
 // A counter that is not a valid count names no files to remove.
 std::optional<Fault> Store::EraseAll(const GameRules& rules) {
-  return Write([&](StoreWriter& writer) {
-    return writer.Truncate(rules, ReadCounter(rules).count, 0, kEmptyCounterContent);
-  });
+  return Write(
+      [&](StoreWriter& writer) { return writer.Truncate(rules, ReadCounter(rules).count, 0, kEmptyCounterContent); });
 }
 
 CounterRepair Store::ExamineBlankCounter(const GameRules& rules) const {

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,9 +72,9 @@ struct CounterRepair {
   // The first draw file after the run, when it exists and is damaged, and why.
   std::string damaged;
   std::string damagedFault;
-  std::vector<std::string> soundAfter;    // sound draw files after the run: the repair stops
-  std::vector<std::string> unsoundAfter;  // damaged ones, kept aside by the repair
-  int setTo = -1;                       // the counter as set; -1 when it was left alone
+  std::vector<std::string> soundAfter;                         // sound draw files after the run: the repair stops
+  std::vector<std::string> unsoundAfter;                       // damaged ones, kept aside by the repair
+  int setTo = -1;                                              // the counter as set; -1 when it was left alone
   std::vector<std::pair<std::string, std::string>> keptAside;  // damaged file, its new name
 };
 

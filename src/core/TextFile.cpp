@@ -102,7 +102,7 @@ int OpenRegular(const std::string& name, unsigned char knownType) {
   if (knownType != DT_REG && knownType != DT_UNKNOWN && knownType != DT_LNK && knownType != kUnchecked) return -1;
   int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 || knownType == DT_REG || knownType == kUnchecked) return fd;
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
   close(fd);
   errno = EISDIR;
@@ -142,7 +142,7 @@ bool WriteAll(int fd, std::string_view content) {
 // directory or a device in its place is refused (errno EISDIR for a
 // directory, ENXIO for anything else), never written through.
 bool IsRegularOrAbsent(const std::string& name) {
-  struct stat info{};
+  struct stat info {};
   if (lstat(name.c_str(), &info) != 0) return errno == ENOENT;
   if (S_ISREG(info.st_mode)) return true;
   errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
@@ -234,7 +234,8 @@ std::vector<std::string> DirectoryNames() {
   DIR* dir = opendir(".");
   if (dir == nullptr) return names;
   while (const dirent* entry = readdir(dir)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
   }
   closedir(dir);
   return names;

@@ -4,13 +4,13 @@
 #include <span>
 #include <string>
 
+#include "app/GameTexts.h"
 #include "app/MenuCommands.h"
 #include "app/ProgramState.h"
 #include "app/StoreWait.h"
 #include "app/WriteFailure.h"
 #include "core/Store.h"
 #include "draws/DrawFiles.h"
-#include "app/GameTexts.h"
 #include "draws/NumberEntry.h"
 #include "ui/Console.h"
 #include "ui/Window.h"
@@ -28,13 +28,10 @@ std::string UpperCase(std::string name) {
 std::string RefusalText(const GameRules& rules, CounterReading reading) {
   std::string counterName = UpperCase(rules.CounterFileName);
   switch (reading.status) {
-    case CounterStatus::Missing:
-      return "Nema datoteke " + counterName + "!";
+    case CounterStatus::Missing: return "Nema datoteke " + counterName + "!";
     case CounterStatus::Invalid:
-    case CounterStatus::BlankBesideDraws:
-      return "Neispravna datoteka " + counterName + "!";
-    case CounterStatus::Valid:
-      break;
+    case CounterStatus::BlankBesideDraws: return "Neispravna datoteka " + counterName + "!";
+    case CounterStatus::Valid: break;
   }
   if (reading.count >= kMostDraws) return "Uneseno je najvise kola: " + std::to_string(kMostDraws) + "!";
   return "";
@@ -79,7 +76,8 @@ std::optional<Fault> StoreDraw(ProgramState& state, const GameRules& rules, cons
     const CounterReading reading = store.ReadCounter(rules);
     refusal = RefusalText(rules, reading);
     if (!refusal.empty()) return std::nullopt;
-    ShowInformation(21, 11, "Informacije", "Upisivanje brojeva u dat. " + DrawFileName(rules, reading.count + 1) + "...");
+    ShowInformation(21, 11, "Informacije",
+                    "Upisivanje brojeva u dat. " + DrawFileName(rules, reading.count + 1) + "...");
     return writer.Append(rules, reading.count, std::span(&draw, 1));
   });
 }

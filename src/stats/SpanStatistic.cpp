@@ -1,6 +1,6 @@
+#include "app/GameTexts.h"
 #include "app/MenuCommands.h"
 #include "core/Counting.h"
-#include "app/GameTexts.h"
 #include "stats/DifferenceTable.h"
 
 void RunSpanStatistic(ProgramState& state, const GameRules& rules) {

@@ -53,7 +53,8 @@ int WaitForChild(pid_t child, int execReport) {
 }  // namespace
 
 int RunChildProgram(const std::string& path) {
-  struct sigaction oldInterrupt {}, oldQuit {}, oldSuspend {};
+  struct sigaction oldInterrupt {
+  }, oldQuit{}, oldSuspend{};
   SetDisposition(SIGINT, SIG_IGN, &oldInterrupt);
   SetDisposition(SIGQUIT, SIG_IGN, &oldQuit);
   SetDisposition(SIGTSTP, SIG_IGN, &oldSuspend);

@@ -54,40 +54,47 @@ uint8_t AltScanCode(uint8_t key) {
 // forms for Ctrl, Shift and both), or 0.
 uint8_t TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return kScanHome;
+    case 1:
+    case 7: return kScanHome;
     case 2: return kScanIns;
     case 3: return kScanDel;
-    case 4: case 8: return kScanEnd;
+    case 4:
+    case 8: return kScanEnd;
     case 5: return kScanPgUp;
     case 6: return kScanPgDn;
-    case 11: case 12: case 13: case 14: case 15:
-      return static_cast<uint8_t>(kScanF1 + (n - 11));
-    case 17: case 18: case 19: case 20: case 21:
-      return static_cast<uint8_t>(kScanF1 + 5 + (n - 17));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<uint8_t>(kScanF1 + (n - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<uint8_t>(kScanF1 + 5 + (n - 17));
     // rxvt's Shift+F3..F10 (23 and 24 are F11 and F12 elsewhere, so they
     // stay unknown).
-    case 25: case 26: return static_cast<uint8_t>(kScanF1 + 2 + (n - 25));
-    case 28: case 29: return static_cast<uint8_t>(kScanF1 + 4 + (n - 28));
-    case 31: case 32: case 33: case 34:
-      return static_cast<uint8_t>(kScanF1 + 6 + (n - 31));
+    case 25:
+    case 26: return static_cast<uint8_t>(kScanF1 + 2 + (n - 25));
+    case 28:
+    case 29: return static_cast<uint8_t>(kScanF1 + 4 + (n - 28));
+    case 31:
+    case 32:
+    case 33:
+    case 34: return static_cast<uint8_t>(kScanF1 + 6 + (n - 31));
     default: return 0;
   }
 }
 
 // ISO-8859-2 from 0xA0 on.
 constexpr char16_t kLatin2[96] = {
-    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
-    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
-    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
-    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD,
+    0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7, 0x00B8, 0x0161, 0x015F, 0x0165,
+    0x017A, 0x02DD, 0x017E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9,
+    0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A,
+    0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3,
+    0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
 // Where ISO-8859-15 differs from ISO-8859-1.
@@ -165,15 +172,20 @@ void DeliverCharacter(char32_t cp, std::vector<uint8_t>& out) {
 // arrows (lower case in rxvt's shifted forms), Home, End and F1 to F4.
 bool CursorOrFunctionKey(uint8_t final, std::vector<uint8_t>& out) {
   switch (final) {
-    case 'A': case 'a': Extended(out, kScanUp); break;
-    case 'B': case 'b': Extended(out, kScanDown); break;
-    case 'C': case 'c': Extended(out, kScanRight); break;
-    case 'D': case 'd': Extended(out, kScanLeft); break;
+    case 'A':
+    case 'a': Extended(out, kScanUp); break;
+    case 'B':
+    case 'b': Extended(out, kScanDown); break;
+    case 'C':
+    case 'c': Extended(out, kScanRight); break;
+    case 'D':
+    case 'd': Extended(out, kScanLeft); break;
     case 'H': Extended(out, kScanHome); break;
     case 'F': Extended(out, kScanEnd); break;
-    case 'P': case 'Q': case 'R': case 'S':
-      Extended(out, static_cast<uint8_t>(kScanF1 + (final - 'P')));
-      break;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': Extended(out, static_cast<uint8_t>(kScanF1 + (final - 'P'))); break;
     default: return false;
   }
   return true;
@@ -216,7 +228,10 @@ size_t DecodeCsi(std::string_view s, size_t start, bool complete, std::vector<ui
   if (CursorOrFunctionKey(final, out)) return length;
   switch (final) {
     case 'Z': Extended(out, kScanShiftTab); break;
-    case '~': case '^': case '$': case '@':
+    case '~':
+    case '^':
+    case '$':
+    case '@':
       if (uint8_t key = TildeKey(first)) Extended(out, key);
       break;
     default: break;
@@ -293,8 +308,10 @@ size_t DecodeOne(std::string_view s, bool complete, KeyEncoding encoding, std::v
   if (encoding != KeyEncoding::Utf8 && b == 0x8F) return DecodeSs3(s, 1, complete, out);
   switch (b) {
     case 0: return 1;  // Ctrl+Space: a 0 here would start an extended key
-    case 10: case 13: out.push_back(13); return 1;
-    case 8: case 0x7F: out.push_back(8); return 1;
+    case 10:
+    case 13: out.push_back(13); return 1;
+    case 8:
+    case 0x7F: out.push_back(8); return 1;
     default: break;
   }
   if (b < 0x80) {

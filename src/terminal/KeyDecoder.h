@@ -21,8 +21,8 @@ enum class KeyEncoding {
 };
 
 struct DecodeResult {
-  size_t consumed = 0;         // bytes of the input used up
-  std::vector<uint8_t> keys;   // PC key bytes delivered
+  size_t consumed = 0;        // bytes of the input used up
+  std::vector<uint8_t> keys;  // PC key bytes delivered
 };
 
 // Decodes as much of `raw` as can be decided. With inputComplete false more

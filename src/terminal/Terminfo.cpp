@@ -69,7 +69,8 @@ bool LoadCapabilities(int fd, TerminalCapabilities& caps, std::string& problem) 
   }
   caps.cursorAddress = String("cup");
   if (caps.cursorAddress.empty() || Flag("hc")) {
-    problem = "terminal ne moze postavljati kursor (" + named + "). / the terminal cannot place the cursor (" + named + ").";
+    problem = "terminal ne moze postavljati kursor (" + named + "). / the terminal cannot place the cursor (" + named +
+              ").";
     return false;
   }
   caps.clear = String("clear");

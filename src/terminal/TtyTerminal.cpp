@@ -6,13 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <strings.h>
 
 #include "terminal/ChildProcess.h"
 #include "terminal/KeyReader.h"
@@ -24,8 +24,8 @@ namespace {
 
 // "Prozor je premalen (60 x 20): potrebno je najmanje 80 x 25."
 std::string TooSmallNotice(int columns, int rows) {
-  return "Prozor je premalen (" + std::to_string(columns) + " x " + std::to_string(rows) +
-         "): potrebno je najmanje " + std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + ".";
+  return "Prozor je premalen (" + std::to_string(columns) + " x " + std::to_string(rows) + "): potrebno je najmanje " +
+         std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + ".";
 }
 
 // The program's modes: keys one at a time and unechoed; Ctrl-C still raises

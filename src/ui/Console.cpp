@@ -19,8 +19,7 @@ void ScrollUp() {
   for (int row = 1; row < kScreenRows; ++row) {
     std::copy(std::begin(screen.cells[row]), std::end(screen.cells[row]), screen.cells[row - 1]);
   }
-  std::fill(std::begin(screen.cells[kScreenRows - 1]), std::end(screen.cells[kScreenRows - 1]),
-            Cell{' ', attribute});
+  std::fill(std::begin(screen.cells[kScreenRows - 1]), std::end(screen.cells[kScreenRows - 1]), Cell{' ', attribute});
 }
 
 void NextRow() {
@@ -35,15 +34,9 @@ void PutChar(uint8_t ch) {
   switch (ch) {
     case 7:  // the bell: a terminal has no speaker
       return;
-    case 8:
-      screen.cursorColumn = std::max(1, screen.cursorColumn - 1);
-      return;
-    case 10:
-      NextRow();
-      return;
-    case 13:
-      screen.cursorColumn = 1;
-      return;
+    case 8: screen.cursorColumn = std::max(1, screen.cursorColumn - 1); return;
+    case 10: NextRow(); return;
+    case 13: screen.cursorColumn = 1; return;
     default:
       screen.cells[screen.cursorRow - 1][screen.cursorColumn - 1] = Cell{ch, attribute};
       if (++screen.cursorColumn > kScreenColumns) {
@@ -92,9 +85,7 @@ void SetTextColour(int colour) {
   attribute = static_cast<uint8_t>((attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
 }
 
-void SetBackground(int colour) {
-  attribute = static_cast<uint8_t>((attribute & 0x8F) | ((colour & 0x07) << 4));
-}
+void SetBackground(int colour) { attribute = static_cast<uint8_t>((attribute & 0x8F) | ((colour & 0x07) << 4)); }
 
 int CurrentAttribute() { return attribute; }
 

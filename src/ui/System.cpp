@@ -22,19 +22,19 @@ std::string CurrentDirectory() {
 }
 
 int64_t FreeBytes() {
-  struct statvfs fs{};
+  struct statvfs fs {};
   if (statvfs(".", &fs) != 0) return -1;
   return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
 }
 
 int64_t TotalBytes() {
-  struct statvfs fs{};
+  struct statvfs fs {};
   if (statvfs(".", &fs) != 0) return -1;
   return static_cast<int64_t>(fs.f_blocks) * static_cast<int64_t>(fs.f_frsize);
 }
 
 SystemVersionNumber SystemVersion() {
-  struct utsname names{};
+  struct utsname names {};
   SystemVersionNumber version{0, 0};
   if (uname(&names) == 0) std::sscanf(names.release, "%d.%d", &version.major, &version.minor);
   return version;

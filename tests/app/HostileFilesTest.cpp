@@ -17,7 +17,7 @@ namespace {
 
 struct HostileCase {
   const char* name;
-  std::string content;  // kDirectory: a directory in its place
+  std::string content;             // kDirectory: a directory in its place
   const char* fileName = nullptr;  // another name than the usual one
 };
 
@@ -82,7 +82,8 @@ TEST_F(HostileFilesTest, SettingsFile) {
       {{"100 KB line", std::string(100000, 'x') + "\r\noff\r\n\r\n"},
        "1:   Greska u datoteci TIZO.INI - greska 3 - prekid programa"},
       {{"binary bytes with NUL", AllBytes()}, "1:Nepostojeca sifra!"},
-      {{"too many lines", "a\r\noff\r\n\r\n\r\n\r\n\r\n"}, "1:   Greska u datoteci TIZO.INI - greska 2 - prekid programa"},
+      {{"too many lines", "a\r\noff\r\n\r\n\r\n\r\n\r\n"},
+       "1:   Greska u datoteci TIZO.INI - greska 2 - prekid programa"},
       {{"too few lines", "ime\r\n"}, "menu"},
       {{"a directory", kDirectory}, "1:   Greska u otvaranju datoteke TIZO.INI - greska 1 - prekid programa"},
       {{"name in capitals", "\r\noff\r\n\r\n", "TIZO.INI"}, "menu"},
@@ -97,7 +98,10 @@ TEST_F(HostileFilesTest, CounterFile) {
       {{"blanks and line ends", " \r\n\t\r\n"}, "menu"},
       {{"line feed alone", "0\n"}, "menu"},
       {{"carriage return alone", "0\r"}, "menu"},
-      {{"Ctrl-Z first", "\x1A" "5"}, "menu"},
+      {{"Ctrl-Z first",
+        "\x1A"
+        "5"},
+       "menu"},
       {{"100 KB line", std::string(100000, '1')}, invalid},
       {{"binary bytes with NUL", std::string("\0\x01\xFF\xFE", 4)}, invalid},
       {{"out of range", "40000"}, invalid},
@@ -128,7 +132,9 @@ TEST_F(HostileFilesTest, DrawFile) {
       {"blanks and line ends", "  \r\n\r\n \r\n"},
       {"line feeds alone", "1\n2\n3\n4\n5\n6\n"},
       {"carriage returns alone", "1\r2\r3\r4\r5\r6\r"},
-      {"Ctrl-Z in the middle", "1\r\n2\r\n\x1A" "3\r\n"},
+      {"Ctrl-Z in the middle",
+       "1\r\n2\r\n\x1A"
+       "3\r\n"},
       {"100 KB line", std::string(100000, '7') + "\r\n"},
       {"binary bytes with NUL", AllBytes()},
       {"out of range", "0\r\n46\r\n99\r\n100\r\n32767\r\n99999\r\n"},
@@ -147,7 +153,11 @@ TEST_F(HostileFilesTest, DrawFile) {
     terminal.DropKeys();
     // What each reader asks with one stored draw: the list's closing key,
     // five pages of each table, a combination and the result's Enter.
-    terminal.Type(" " "     " "     " "1\r2\r3\r4\r5\r6\r\r");
+    terminal.Type(
+        " "
+        "     "
+        "     "
+        "1\r2\r3\r4\r5\r6\r\r");
     std::optional<int> code = Run([this] { RunEveryReader(state); });
     EXPECT_FALSE(code.has_value());
     EXPECT_EQ(terminal.KeysLeft(), 0u) << "a command read more or fewer keys than a sound store asks";

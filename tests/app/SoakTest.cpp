@@ -125,8 +125,8 @@ TEST_F(SoakTest, RandomKeysNeverDamageTheStore) {
     }
   }
   EXPECT_EQ(fault, "") << "seed " << seed;
-  std::printf("soak: seed %lu, %lld keys, %lld program runs, %lld commands, %s\n",
-              static_cast<unsigned long>(seed), static_cast<long long>(typed), static_cast<long long>(runs), static_cast<long long>(commands),
+  std::printf("soak: seed %lu, %lld keys, %lld program runs, %lld commands, %s\n", static_cast<unsigned long>(seed),
+              static_cast<long long>(typed), static_cast<long long>(runs), static_cast<long long>(commands),
               fault.empty() ? "0 failures" : "1 failure");
 }
 

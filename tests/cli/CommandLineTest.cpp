@@ -23,8 +23,8 @@ const std::vector<std::vector<int>> kDraws645 = {
     {3, 12, 17, 25, 33, 41}, {1, 2, 3, 4, 5, 45}, {7, 8, 20, 21, 30, 44}, {3, 12, 17, 26, 34, 42}};
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"--help"}, {"import", "--help"}, {"stats", "span", "--help"}, {"--version"}}) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--help"}, {"import", "--help"}, {"stats", "span", "--help"}, {"--version"}}) {
     const CliResult result = RunTizoCommand(arguments);
     EXPECT_EQ(result.code, 0) << arguments[0];
     EXPECT_FALSE(result.out.empty()) << arguments[0];
@@ -116,7 +116,7 @@ TEST_F(CommandLineTest, DataDirectoryRule) {
   EXPECT_EQ(RunTizoCommand({"check"}, "", "XDG_DATA_HOME=" + home).code, 0);
   EXPECT_EQ(ReadFile(home + "/tizo/tizo.ini"), "\r\noff\r\n\r\n");
   EXPECT_EQ(ReadFile(home + "/tizo/max6.col"), "0\r\n");
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat((home + "/tizo/tizo.ini").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // A data directory with draws but no counter gets no counter laid beside them.
@@ -159,7 +159,8 @@ TEST_F(CommandLineTest, ExportThenImportGivesBackTheSameFiles) {
   std::filesystem::remove("../out.csv");
   EXPECT_PRED2(StartsWith, csv.out, "draw,n1,n2,n3,n4,n5,n6\n1,3,12,17,25,33,41\n2,1,");
   const CliResult json = RunTizoCommand({"export", "--game", "7/39", "--format", "json"});
-  EXPECT_PRED2(StartsWith, json.out, "{\"game\": \"7/39\", \"draws\": [\n{\"draw\": 1, \"numbers\": [1, 2, 3, 4, 5, 6, 39]}");
+  EXPECT_PRED2(StartsWith, json.out,
+               "{\"game\": \"7/39\", \"draws\": [\n{\"draw\": 1, \"numbers\": [1, 2, 3, 4, 5, 6, 39]}");
 }
 
 TEST_F(CommandLineTest, ImportIsAllOrNothing) {
@@ -187,9 +188,9 @@ TEST_F(CommandLineTest, WhatIsAlreadyStored) {
   };
   const Step steps[] = {
       {three, {}, 0, "6/45: 3 draws read, 3 added, 3 stored\n"},
-      {three, {}, 0, "6/45: 3 draws read, 0 added, 3 stored\n"},       // the same file twice
+      {three, {}, 0, "6/45: 3 draws read, 0 added, 3 stored\n"},  // the same file twice
       {five, {"--dry-run"}, 0, "6/45: 5 draws read, 2 added, 5 stored (dry run"},
-      {five, {}, 0, "6/45: 5 draws read, 2 added, 5 stored\n"},        // the updated archive
+      {five, {}, 0, "6/45: 5 draws read, 2 added, 5 stored\n"},  // the updated archive
       {"1,2,3,4,5,6\n7,8,9,10,11,13\n", {}, 1, "tizo: -:2: stored draw 2 (7 8 9 10 11 12) differs"},
       {"1,2,3,4,5,6\n", {}, 1, "tizo: -: stored draw 2 (7 8 9 10 11 12) is not in the file"},
       {"1,2,3,4,5,6\n", {"--append"}, 0, "6/45: 1 draw read, 1 added, 6 stored\n"},
@@ -224,8 +225,12 @@ TEST_F(CommandLineTest, CountsOfOneAreSingular) {
       {import, "1 2 3 4 5 6\n",
        "tizo: -: stored draw 2 (7 8 9 10 11 12) is not in the file, which holds 1 draw; --append adds them after the "
        "stored ones\n"},
-      {{"remove", "--game", "6/45", "--last", "1"}, "", "6/45: removed draw 2: 7 8 9 10 11 12\n6/45: 2 draws before, 1 stored\n"},
-      {{"remove", "--game", "6/45", "--last", "1"}, "", "6/45: removed draw 1: 1 2 3 4 5 6\n6/45: 1 draw before, 0 stored\n"},
+      {{"remove", "--game", "6/45", "--last", "1"},
+       "",
+       "6/45: removed draw 2: 7 8 9 10 11 12\n6/45: 2 draws before, 1 stored\n"},
+      {{"remove", "--game", "6/45", "--last", "1"},
+       "",
+       "6/45: removed draw 1: 1 2 3 4 5 6\n6/45: 1 draw before, 0 stored\n"},
   };
   for (const Step& step : steps) {
     const CliResult result = RunTizoCommand(step.arguments, step.input);
@@ -234,8 +239,9 @@ TEST_F(CommandLineTest, CountsOfOneAreSingular) {
   }
   std::string faulty;
   for (int n = 0; n < 21; ++n) faulty += "1\n";
-  EXPECT_PRED2(EndsWith, RunTizoCommand(import, faulty).err, "tizo: -:20: found 1 whole number, expected 6\n"
-                                                             "tizo: -: ... and 1 more fault\n");
+  EXPECT_PRED2(EndsWith, RunTizoCommand(import, faulty).err,
+               "tizo: -:20: found 1 whole number, expected 6\n"
+               "tizo: -: ... and 1 more fault\n");
 }
 
 TEST_F(CommandLineTest, NoImportTakesTheStorePast32767Draws) {
@@ -269,8 +275,8 @@ TEST_F(CommandLineTest, StatisticsAsCsvJsonAndTable) {
   EXPECT_NE(frequency.out.find("{\"number\":3,\"count\":3,\"share\":75.0,\"expected\":0.53,\"percent\":75,"
                                "\"last_draw\":4,\"since\":0,\"longest_gap\":1}"),
             std::string::npos);
-  const CliResult hits = RunTizoCommand(
-      {"stats", "combination", "--game", "6/45", "--show-draws", "--format", "csv", "3", "12", "17", "25", "33", "41"});
+  const CliResult hits = RunTizoCommand({"stats", "combination", "--game", "6/45", "--show-draws", "--format", "csv",
+                                         "3", "12", "17", "25", "33", "41"});
   const std::string ticket = "3 12 17 25 33 41";
   EXPECT_EQ(hits.out, "hits,count,share,expected,ticket\n6,1,25.0,0.00," + ticket + "\n5+bonus,0,0.0,0.00," + ticket +
                           "\n5,0,0.0,0.00," + ticket + "\n4,0,0.0,0.01," + ticket + "\n3,1,25.0,0.09," + ticket +
@@ -280,10 +286,12 @@ TEST_F(CommandLineTest, StatisticsAsCsvJsonAndTable) {
   EXPECT_EQ(table.code, 0);
   EXPECT_PRED2(StartsWith, table.out, "6/45: gaps over 4 draws\nvalue  count  share  expected  percent");
   // Gap 1 is the largest count: the full bar, in ASCII outside UTF-8.
-  EXPECT_NE(table.out.find("\n    1      6  150.0      2.67      150  " + std::string(40, '#') + "\n"), std::string::npos)
+  EXPECT_NE(table.out.find("\n    1      6  150.0      2.67      150  " + std::string(40, '#') + "\n"),
+            std::string::npos)
       << table.out;
   const CliResult blocks = RunTizoCommand({"stats", "gaps", "--game", "6/45"}, "", "LC_ALL=C.UTF-8");
-  EXPECT_NE(blocks.out.find("\n    9      4  100.0      0.93      100  ██████████████████████████▋\n"), std::string::npos)
+  EXPECT_NE(blocks.out.find("\n    9      4  100.0      0.93      100  ██████████████████████████▋\n"),
+            std::string::npos)
       << blocks.out;
 }
 
@@ -320,8 +328,9 @@ TEST_F(CommandLineTest, CheckReportsTheStartUpFaultAndEveryUnsoundDraw) {
   WriteFile("6col.4", "1\r\n2\r\n2\r\n4\r\n5\r\n6\r\n");
   const CliResult draws = RunTizoCommand({"check"});
   EXPECT_EQ(draws.code, 1);
-  EXPECT_EQ(draws.err, "tizo: 6col.2: line 6: 46 is not from 1 to 45\n"
-                       "tizo: 6col.4: line 3: 2 does not follow 2 in ascending order\n");
+  EXPECT_EQ(draws.err,
+            "tizo: 6col.2: line 6: 46 is not from 1 to 45\n"
+            "tizo: 6col.4: line 3: 2 does not follow 2 in ascending order\n");
   std::filesystem::remove("6col.3");
   const CliResult missing = RunTizoCommand({"check"});
   EXPECT_EQ(missing.err, "tizo: 6col.3: cannot be opened\n");
@@ -345,9 +354,10 @@ TEST_F(CommandLineTest, ABlankCounterBesideStoredDrawsIsRefusedAndRepaired) {
               "tizo: max6.col: empty while draw files are stored (6col.1 to 6col.3 are sound); "
               "'tizo check --repair' sets it to 3\n");
     const CliResult repaired = RunTizoCommand({"check", "--repair"});
-    EXPECT_EQ(repaired.out, "tizo: max6.col: empty while draw files are stored; setting it to 3 "
-                            "(6col.1 to 6col.3 are sound)\n"
-                            "tizo: 6col.4: damaged, above the counter; kept as 6col.4.damaged\n");
+    EXPECT_EQ(repaired.out,
+              "tizo: max6.col: empty while draw files are stored; setting it to 3 "
+              "(6col.1 to 6col.3 are sound)\n"
+              "tizo: 6col.4: damaged, above the counter; kept as 6col.4.damaged\n");
     EXPECT_EQ(repaired.code, 0) << repaired.err;
     EXPECT_EQ(ReadFile("max6.col"), "3");
     EXPECT_FALSE(FileExists("6col.4"));
@@ -384,7 +394,8 @@ TEST_F(CommandLineTest, CheckWarnsOfAPasswordOthersCanRead) {
   chmod("tizo.ini", 0644);
   const CliResult result = RunTizoCommand({"check"});
   EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.err, "tizo: tizo.ini: warning: it holds the password and others may read it (chmod 600 tizo.ini)\n");
+  EXPECT_EQ(result.err,
+            "tizo: tizo.ini: warning: it holds the password and others may read it (chmod 600 tizo.ini)\n");
   chmod("tizo.ini", 0600);
   EXPECT_EQ(RunTizoCommand({"check"}).err, "");
 }
@@ -392,9 +403,11 @@ TEST_F(CommandLineTest, CheckWarnsOfAPasswordOthersCanRead) {
 // A FIFO in a data file's place ends every command with its fault; none
 // waits on it (timeout's 124 would show a hang).
 TEST_F(CommandLineTest, AFifoAsADataFileNeverHangs) {
-  const std::vector<std::vector<std::string>> commands = {
-      {"check"}, {"stats", "span", "--game", "6/45"}, {"export", "--game", "6/45"},
-      {"import", "--game", "6/45", "--append", "-"}, {"remove", "--game", "6/45", "--last", "1"}};
+  const std::vector<std::vector<std::string>> commands = {{"check"},
+                                                          {"stats", "span", "--game", "6/45"},
+                                                          {"export", "--game", "6/45"},
+                                                          {"import", "--game", "6/45", "--append", "-"},
+                                                          {"remove", "--game", "6/45", "--last", "1"}};
   for (const char* name : {"tizo.ini", "max6.col", "6col.1", "6col.2"}) {
     for (const auto& command : commands) {
       WriteFreshInstallation();

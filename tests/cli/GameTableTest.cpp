@@ -5,11 +5,11 @@
 
 #include <cctype>
 
+#include "app/GameTexts.h"
 #include "cli/CliTest.h"
-#include "support/DirectoryTest.h"
 #include "core/FileCheck.h"
 #include "core/Store.h"
-#include "app/GameTexts.h"
+#include "support/DirectoryTest.h"
 
 namespace {
 

@@ -59,8 +59,7 @@ TEST_F(StatsCommandTest, EveryStatisticInEveryFormat) {
       const CliResult table = RunTizoCommand(Arguments(counting.name, "table"));
       ASSERT_EQ(csv.code + json.code + table.code, 0) << csv.err << json.err << table.err;
       const std::vector<std::string> rows = Lines(csv.out);
-      EXPECT_PRED2(StartsWith, rows.at(0),
-                   std::string(counting.classColumn) + ",count,share,expected");
+      EXPECT_PRED2(StartsWith, rows.at(0), std::string(counting.classColumn) + ",count,share,expected");
       const auto parsed = nlohmann::json::parse(json.out);
       EXPECT_EQ(parsed["statistic"], counting.name);
       EXPECT_EQ(parsed["draws"], 60);
@@ -74,7 +73,8 @@ TEST_F(StatsCommandTest, EveryStatisticInEveryFormat) {
       EXPECT_TRUE(unlikely || (fair && verdict.starts_with("Consistent with a fair draw (p = "))) << verdict;
       EXPECT_NE(table.out.find("6/45: " + std::string(counting.name) + " over 60 draws\n"), std::string::npos);
       EXPECT_NE(table.out.find("\n" + verdict + "\nEvery combination has the same chance, 1 in 8,145,060,"),
-                std::string::npos) << table.out;
+                std::string::npos)
+          << table.out;
     }
   }
 }
@@ -87,8 +87,8 @@ TEST_F(StatsCommandTest, SharesAddUpWherePercentsDoNot) {
   WriteStore(Game645, {draws.begin(), draws.begin() + 7});
   double shares = 0;
   int percents = 0;
-  const std::vector<std::string> rows =
-      Lines(RunTizoCommand({"stats", "span", "--game", "6/45", "--format", "csv"}).out);
+  const std::vector<std::string> rows = Lines(
+      RunTizoCommand({"stats", "span", "--game", "6/45", "--format", "csv"}).out);
   for (size_t r = 1; r < rows.size(); ++r) {
     std::istringstream fields(rows[r]);
     std::string value, count, share, expected, percent;
@@ -107,8 +107,8 @@ TEST_F(StatsCommandTest, SharesAddUpWherePercentsDoNot) {
 TEST_F(StatsCommandTest, LastCountsTheLatestDraws) {
   WriteFreshInstallation();
   WriteStore(Game645, kDraws645);
-  const CliResult frequency =
-      RunTizoCommand({"stats", "frequency", "--game", "6/45", "--last", "2", "--format", "csv"});
+  const CliResult frequency = RunTizoCommand(
+      {"stats", "frequency", "--game", "6/45", "--last", "2", "--format", "csv"});
   // Number 3 in draws 1, 2 and 4: once in the last two, in the store's draw 4.
   EXPECT_NE(frequency.out.find("\n3,1,50.0,0.27,50,4,0,1\n"), std::string::npos) << frequency.out;
   EXPECT_NE(frequency.out.find("\n1,0,0.0,0.27,0,0,2,2\n"), std::string::npos) << frequency.out;
@@ -165,13 +165,14 @@ TEST_F(StatsCommandTest, TicketsFromAFileAndTheCommandLine) {
   EXPECT_EQ(lines[14], "4,1,25.0,0.01,1 20 21 30 44 45");  // draw 3
   EXPECT_EQ(lines[19], "4,1,8.3,0.02,all");                // of 3 x 4 ticket draws
   EXPECT_EQ(lines[20], "3,2,16.7,0.27,all");
-  const CliResult json = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", "tickets.txt",
-                                         "--format", "json"});
+  const CliResult json = RunTizoCommand(
+      {"stats", "combination", "--game", "6/45", "--tickets", "tickets.txt", "--format", "json"});
   EXPECT_NE(json.out.find("\"bonus_known\":0,"), std::string::npos);
   EXPECT_NE(json.out.find("\"method\":\"monte carlo\""), std::string::npos);
   const CliResult table = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", "tickets.txt"});
   EXPECT_NE(table.out.find("\nDraws with a known bonus number: 0 of 4; only those can count in a +bonus class.\n"),
-            std::string::npos) << table.out;
+            std::string::npos)
+      << table.out;
 
   std::string many;
   for (int t = 0; t < 51; ++t) many += "1 2 3 4 5 " + std::to_string(6 + t % 39) + "\n";

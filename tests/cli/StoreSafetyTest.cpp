@@ -112,7 +112,7 @@ TEST_F(StoreSafetyTest, ExportWritesWhereTheUserMeant) {
   EXPECT_EQ(DirectorySnapshot(), before);
   if (geteuid() == 0 && mknod("null", S_IFCHR | 0666, makedev(1, 3)) == 0) {
     EXPECT_EQ(RunTizoCommand({"export", "--game", "645", "--output", "null"}).code, 0);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(lstat("null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced by a file";
     std::filesystem::remove("null");
@@ -128,8 +128,10 @@ TEST_F(StoreSafetyTest, LostStandardOutputIsAFailure) {
   WriteFreshInstallation();
   WriteStore(Game645, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}});
   const std::string toFull = "sh -c 'exec \"$0\" \"$@\" >/dev/full'";
-  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
-           {"export", "--game", "645"}, {"stats", "span", "--game", "645"}, {"remove", "--game", "645", "--last", "1"}}) {
+  for (const std::vector<std::string>& command :
+       std::vector<std::vector<std::string>>{{"export", "--game", "645"},
+                                             {"stats", "span", "--game", "645"},
+                                             {"remove", "--game", "645", "--last", "1"}}) {
     const CliResult lost = RunTizoCommand(command, "", toFull);
     EXPECT_EQ(lost.code, 1) << command[0];
     EXPECT_EQ(lost.err, "tizo: standard output: No space left on device\n") << command[0];
@@ -153,7 +155,8 @@ TEST_F(StoreSafetyTest, PathsFromADirectoryTooDeepToName) {
   std::filesystem::current_path(directory);
   const std::string data = directory.string();
   const CliResult imported = RunTizoCommand({"--data", data, "import", "--game", "645", "h.csv"}, "", cd);
-  const CliResult exported = RunTizoCommand({"--data", data, "export", "--game", "645", "--output", "out.csv"}, "", cd);
+  const CliResult exported = RunTizoCommand({"--data", data, "export", "--game", "645", "--output", "out.csv"}, "",
+                                            cd);
   const bool written = std::system((cd + "test -f out.csv").c_str()) == 0;
   EXPECT_EQ(imported.code, 0) << imported.err;
   EXPECT_EQ(exported.code, 0) << exported.err;
@@ -165,8 +168,8 @@ TEST_F(StoreSafetyTest, PathsFromADirectoryTooDeepToName) {
 // A writer that waits for another says so after a moment, then goes on.
 TEST_F(StoreSafetyTest, AWriterThatWaitsSaysSo) {
   WriteFreshInstallation();
-  const CliResult waited =
-      RunTizoCommand({"--data", ".", "import", "--game", "645", "-"}, History(1), "flock tizo.lck sleep 1.5 & sleep 0.2;");
+  const CliResult waited = RunTizoCommand({"--data", ".", "import", "--game", "645", "-"}, History(1),
+                                          "flock tizo.lck sleep 1.5 & sleep 0.2;");
   EXPECT_EQ(waited.code, 0) << waited.err;
   EXPECT_EQ(waited.err, "tizo: waiting for another Tizo writing to .\n");
   EXPECT_EQ(ReadFile("max6.col"), "1");

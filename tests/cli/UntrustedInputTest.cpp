@@ -29,7 +29,9 @@ TEST_F(UntrustedInputTest, MessagesShowControlCharactersAsEscapes) {
   WriteFile("store/tizo.ini", "\r\noff\r\n\r\n");
   WriteFile("store/max6.col", "0\r\n");
   WriteFile("store/max7.col", "0\r\n");
-  WriteFile("in.csv", "1,2,3,4,5,6\n7,8,\x9b" "2J,10,11,12\n");
+  WriteFile("in.csv",
+            "1,2,3,4,5,6\n7,8,\x9b"
+            "2J,10,11,12\n");
   WriteFile("not-a-directory\x1b]0;T\a", "");
   const std::string notDirectory = (directory / "not-a-directory\x1b]0;T\a").string();
   struct Case {
@@ -39,16 +41,29 @@ TEST_F(UntrustedInputTest, MessagesShowControlCharactersAsEscapes) {
     std::string err;  // the start of standard error
   };
   const Case cases[] = {
-      {{"--data", "store", "import", "--game", "645", "x\x1b]0;PWN\a"}, "", 1,
+      {{"--data", "store", "import", "--game", "645", "x\x1b]0;PWN\a"},
+       "",
+       1,
        "tizo: x\\x1b]0;PWN\\x07: No such file or directory\n"},
-      {{"--data", "store", "import", "--game", "645", "--columns", "1-6", "in.csv"}, "", 1,
+      {{"--data", "store", "import", "--game", "645", "--columns", "1-6", "in.csv"},
+       "",
+       1,
        "tizo: in.csv:2: field 3 \"\\x9b2J\" is not a number\n"},
       {{"--data", "no\x1b[2Jsuch\r", "check"}, "", 1, "tizo: no\\x1b[2Jsuch\\x0d: No such file or directory\n"},
-      {{"check"}, "XDG_DATA_HOME='" + notDirectory + "'", 1,
+      {{"check"},
+       "XDG_DATA_HOME='" + notDirectory + "'",
+       1,
        "tizo: " + directory.string() + "/not-a-directory\\x1b]0;T\\x07/tizo: Not a directory\n"},
-      {{"--data", "store", "import", "--game", "645", "--columns", "3-\x1b[8m", "in.csv"}, "", 2,
+      {{"--data", "store", "import", "--game", "645", "--columns", "3-\x1b[8m", "in.csv"},
+       "",
+       2,
        "tizo: --columns: \"3-\\x1b[8m\" is not a list such as 3-8 or 2,4,5,6,7,8\n"},
-      {{"--data", "store", "export", "--game", "6\xc2\x9b" "45"}, "", 2, "tizo: --game: 6\\u009b45 is not"},
+      {{"--data", "store", "export", "--game",
+        "6\xc2\x9b"
+        "45"},
+       "",
+       2,
+       "tizo: --game: 6\\u009b45 is not"},
   };
   for (const Case& c : cases) {
     const CliResult result = RunTizoCommand(c.arguments, "", c.before);
@@ -100,7 +115,8 @@ TEST_F(UntrustedInputTest, ImportsStayWithinBoundedMemory) {
     std::string said;  // the start of what it says
   };
   const Case cases[] = {
-      {"/dev/zero", 1, "tizo: /dev/zero: more than 64 MiB, larger than any history of draws (reading stopped there)\n"},
+      {"/dev/zero", 1,
+       "tizo: /dev/zero: more than 64 MiB, larger than any history of draws (reading stopped there)\n"},
       {"in/ones.txt", 1, "tizo: in/ones.txt: 100.0 MiB is larger than any history of draws (64 MiB at most)\n"},
       {"in/past.bin", 1, "tizo: in/past.bin: 64.1 MiB is larger than any history of draws (64 MiB at most)\n"},
       {"in/edge.bin", 1, "tizo: in/edge.bin:1: found 0 whole numbers, expected 6\n"},
@@ -114,8 +130,10 @@ TEST_F(UntrustedInputTest, ImportsStayWithinBoundedMemory) {
     const std::string& said = c.code == 0 ? result.out : result.err;
     EXPECT_EQ(said.substr(0, c.said.size()), c.said);
   }
-  const CliResult ones = RunTizoCommand({"import", "--game", "6/45", "in/16-mib-of-ones.txt"}, "", "prlimit --as=536870912");
-  EXPECT_TRUE(ones.err.ends_with("tizo: in/16-mib-of-ones.txt: ... and 8388589 more faults\n")) << ones.err.substr(0, 300);
+  const CliResult ones = RunTizoCommand({"import", "--game", "6/45", "in/16-mib-of-ones.txt"}, "",
+                                        "prlimit --as=536870912");
+  EXPECT_TRUE(ones.err.ends_with("tizo: in/16-mib-of-ones.txt: ... and 8388589 more faults\n"))
+      << ones.err.substr(0, 300);
 }
 
 TEST_F(UntrustedInputTest, NumbersAreDecimalWhateverTheirLeadingZeros) {
@@ -138,7 +156,8 @@ TEST_F(UntrustedInputTest, NumbersAreDecimalWhateverTheirLeadingZeros) {
   for (const char* last : {"0x10", "0b1", "1e1"}) {
     const CliResult refused = RunTizoCommand({"remove", "--game", "6/45", "--last", last});
     EXPECT_EQ(refused.code, 2) << last;
-    EXPECT_EQ(refused.err, "tizo: --last: " + std::string(last) + " is not a number of draws from 1 to 32767\nTry 'tizo --help'.\n");
+    EXPECT_EQ(refused.err, "tizo: --last: " + std::string(last) +
+                               " is not a number of draws from 1 to 32767\nTry 'tizo --help'.\n");
   }
   const CliResult removed = RunTizoCommand({"remove", "--game", "6/45", "--last", "010"});
   EXPECT_EQ(removed.code, 0) << removed.err;

@@ -6,8 +6,8 @@
 
 #include "core/Counting.h"
 #include "core/DirectoryListing.h"
-#include "core/Store.h"
 #include "core/FileCheck.h"
+#include "core/Store.h"
 #include "support/DirectoryTest.h"
 
 namespace {

@@ -96,8 +96,8 @@ TEST(Fairness, PValuesOfFairHistoriesAreCalibrated) {
         below += TestFairness(counting, input, counting.count(input)).pValue < 0.05 ? 1 : 0;
       }
       const double share = static_cast<double>(below) / count;
-      std::printf("calibration %s %-12s %zu draws, %d histories: %5.3f below 0.05 (level %.3f)\n",
-                  setting.rules->Name, counting.name, setting.draws, count, share, level);
+      std::printf("calibration %s %-12s %zu draws, %d histories: %5.3f below 0.05 (level %.3f)\n", setting.rules->Name,
+                  counting.name, setting.draws, count, share, level);
       EXPECT_NEAR(share, level, 3 * std::sqrt(level * (1 - level) / count))
           << setting.rules->Name << " " << counting.name;
     }

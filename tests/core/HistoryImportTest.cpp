@@ -34,7 +34,8 @@ struct Case {
 
 void Check(const Case& c) {
   const ParsedHistory history = ParseHistory(c.text, *c.rules, c.options);
-  EXPECT_EQ(Summarize(history, *c.rules), c.expected) << c.name << ": " << testing::PrintToString(c.text.substr(0, 300));
+  EXPECT_EQ(Summarize(history, *c.rules), c.expected)
+      << c.name << ": " << testing::PrintToString(c.text.substr(0, 300));
 }
 
 const std::string kDraw = "3,12,17,25,33,41";
@@ -46,16 +47,20 @@ TEST(HistoryImport, LayoutsThatRead) {
       {"semicolon, blanks, any order", "41; 3;17 ;12;33;25", {"1: 3 12 17 25 33 41"}},
       {"tab with an empty field", "3\t12\t\t17\t25 \t33\t41\n", {"1: 3 12 17 25 33 41"}},
       {"runs of blanks", "  3  12 17 25 33   41  \n", {"1: 3 12 17 25 33 41"}},
-      {"quotes", "\"3\",\"12\",\"17\",\"25\",\"33\",\"41\"\n\"x, \"\"y\"\"\", 1,2,3,4,5,6",
+      {"quotes",
+       "\"3\",\"12\",\"17\",\"25\",\"33\",\"41\"\n\"x, \"\"y\"\"\", 1,2,3,4,5,6",
        {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
       {"header skipped", "Datum Brojevi\n" + kDraw, {"2: 3 12 17 25 33 41"}},
       {"a delimiter inside quotes does not count", "\"7,5\" 3 12 17 25 33 41", {"1: 3 12 17 25 33 41"}},
-      {"byte-order mark and CR LF", "\xEF\xBB\xBF" + kDraw + "\r\n" + kOther + "\r\n",
+      {"byte-order mark and CR LF",
+       "\xEF\xBB\xBF" + kDraw + "\r\n" + kOther + "\r\n",
        {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
-      {"CR CR LF is one line end, no final line end", "# export\r\r\n" + kDraw + "\r\r\n\r\r\n" + kOther,
+      {"CR CR LF is one line end, no final line end",
+       "# export\r\r\n" + kDraw + "\r\r\n\r\r\n" + kOther,
        {"2: 3 12 17 25 33 41", "4: 1 2 3 4 5 6"}},
       {"a lone CR ends a line too", kDraw + "\r" + kOther + "\r", {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}},
-      {"comments and blank lines", "\n   \n# 1,2,3\n" + kDraw + "\n  # 9,9\n\t\n" + kOther + "\n",
+      {"comments and blank lines",
+       "\n   \n# 1,2,3\n" + kDraw + "\n  # 9,9\n\t\n" + kOther + "\n",
        {"4: 3 12 17 25 33 41", "7: 1 2 3 4 5 6"}},
       {"spreadsheet 7.0 and leading zeros", "07,12.0,17.00,025,33,41", {"1: 7 12 17 25 33 41"}},
       {"7/39", "39 2 9 14 21 30 35", {"1: 2 9 14 21 30 35 39"}, {}, &Game739},
@@ -66,7 +71,8 @@ TEST(HistoryImport, LayoutsThatRead) {
 
 TEST(HistoryImport, Order) {
   const Case cases[] = {
-      {"ISO dates, newest first", "2024-01-14," + kOther + "\n2024-01-07," + kDraw,
+      {"ISO dates, newest first",
+       "2024-01-14," + kOther + "\n2024-01-07," + kDraw,
        {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
       {"D.M.YYYY with a trailing dot and without leading zeros",
        "14.1.2024.;1;2;3;4;5;6\n7. 01. 2024.;3;12;17;25;33;41\n31.12.2023;7;8;9;10;11;12",
@@ -75,15 +81,22 @@ TEST(HistoryImport, Order) {
       {"same dates keep the file order",
        "2024-01-07 1 2 3 4 5 6\n2024-01-14 3 12 17 25 33 41\n2024-01-07 7 8 9 10 11 12",
        {"1: 1 2 3 4 5 6", "3: 7 8 9 10 11 12", "2: 3 12 17 25 33 41"}},
-      {"dates decide even with --reverse", "2024-01-14," + kOther + "\n2024-01-07," + kDraw,
-       {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}, {.columns = {}, .reverse = true}},
-      {"--reverse without dates", kDraw + "\n" + kOther, {"2: 1 2 3 4 5 6", "1: 3 12 17 25 33 41"},
+      {"dates decide even with --reverse",
+       "2024-01-14," + kOther + "\n2024-01-07," + kDraw,
+       {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"},
        {.columns = {}, .reverse = true}},
-      {"an invalid date is no date: file order", "2023-02-29," + kOther + "\n2023-02-28," + kDraw,
+      {"--reverse without dates",
+       kDraw + "\n" + kOther,
+       {"2: 1 2 3 4 5 6", "1: 3 12 17 25 33 41"},
+       {.columns = {}, .reverse = true}},
+      {"an invalid date is no date: file order",
+       "2023-02-29," + kOther + "\n2023-02-28," + kDraw,
        {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
-      {"one undated line: file order", "2024-01-14," + kOther + "\n" + kDraw,
+      {"one undated line: file order",
+       "2024-01-14," + kOther + "\n" + kDraw,
        {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
-      {"a leap day is a date", "2024-02-29," + kOther + "\n2024-02-28," + kDraw,
+      {"a leap day is a date",
+       "2024-02-29," + kOther + "\n2024-02-28," + kDraw,
        {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
   };
   for (const Case& c : cases) Check(c);
@@ -114,20 +127,28 @@ TEST(HistoryImport, Columns) {
   const Case cases[] = {
       {"a range, other numbers ignored", "1;2024-01-07;3;12;17;25;33;41;9", {"1: 3 12 17 25 33 41"}, range},
       {"a list", "41;0;3;12;17;25;33\n1;x;2;3;4;5;6", {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}, list},
-      {"a line lacking a column", "1;2;3;4;5;6;7;8\n1;2;3", {"1: 3 4 5 6 7 8", "line 2: there is no field 4 (the line has 3 fields)"},
+      {"a line lacking a column",
+       "1;2;3;4;5;6;7;8\n1;2;3",
+       {"1: 3 4 5 6 7 8", "line 2: there is no field 4 (the line has 3 fields)"},
        range},
-      {"not a number, quotes undone", "1,2," + kDraw + "\n1,2,\"a\"\"b\",4,5,6,7,8",
-       {"1: 3 12 17 25 33 41", "line 2: field 3 \"a\"b\" is not a number"}, range},
+      {"not a number, quotes undone",
+       "1,2," + kDraw + "\n1,2,\"a\"\"b\",4,5,6,7,8",
+       {"1: 3 12 17 25 33 41", "line 2: field 3 \"a\"b\" is not a number"},
+       range},
       {"an empty field", "1,2,,4,5,6,7,8", {"line 1: field 3 \"\" is not a number"}, range},
       {"wrong length", kDraw, {"line 0: --columns names 5 fields, expected 6"}, {.columns = {1, 2, 3, 4, 5}}},
-      {"the export header names the columns", "draw,n1,n2,n3,n4,n5,n6\n1," + kDraw + "\n2," + kOther,
+      {"the export header names the columns",
+       "draw,n1,n2,n3,n4,n5,n6\n1," + kDraw + "\n2," + kOther,
        {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6"}},
-      {"header names in any case and place", "N6;Datum;n5;N4;n3;n2;n1;Kolo\n41;2024-01-07;33;25;17;12;3;1",
+      {"header names in any case and place",
+       "N6;Datum;n5;N4;n3;n2;n1;Kolo\n41;2024-01-07;33;25;17;12;3;1",
        {"2: 3 12 17 25 33 41"}},
       {"--columns beats the header", "draw,n1,n2,n3,n4,n5,n6\n1,2," + kDraw, {"2: 3 12 17 25 33 41"}, range},
-      {"a header short of n6", "draw,n1,n2,n3,n4,n5\n1,2," + kDraw,
+      {"a header short of n6",
+       "draw,n1,n2,n3,n4,n5\n1,2," + kDraw,
        {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
-      {"a 7/39 export read as 6/45", "draw,n1,n2,n3,n4,n5,n6,n7\n1,1,2,3,4,5,6,7\n2,1,2,3,4,5,6,7",
+      {"a 7/39 export read as 6/45",
+       "draw,n1,n2,n3,n4,n5,n6,n7\n1,1,2,3,4,5,6,7\n2,1,2,3,4,5,6,7",
        {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
   };
   for (const Case& c : cases) Check(c);
@@ -138,23 +159,33 @@ TEST(HistoryImport, Columns) {
 TEST(HistoryImport, AFirstLineIsAHeaderOnlyWithoutTheDrawsNumbers) {
   const ImportOptions range{.columns = {3, 4, 5, 6, 7, 8}};
   const Case cases[] = {
-      {"a weekday column", "sub;1;2;3;4;5;6\nned;3;12;17;25;33;41\npon;7;8;9;10;11;12",
+      {"a weekday column",
+       "sub;1;2;3;4;5;6\nned;3;12;17;25;33;41\npon;7;8;9;10;11;12",
        {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41", "3: 7 8 9 10 11 12"}},
-      {"a weekday, blank-separated", "sub 1 2 3 4 5 6\nned 3 12 17 25 33 41", {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
+      {"a weekday, blank-separated",
+       "sub 1 2 3 4 5 6\nned 3 12 17 25 33 41",
+       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
       {"a letter in a quoted field", "\"Sat\",1,2,3,4,5,6", {"1: 1 2 3 4 5 6"}},
-      {"a draw out of range is a fault, not a header", "sub;1;2;3;4;5;99\nned;3;12;17;25;33;41",
+      {"a draw out of range is a fault, not a header",
+       "sub;1;2;3;4;5;99\nned;3;12;17;25;33;41",
        {"2: 3 12 17 25 33 41", "line 1: number 99 is out of range 1-45"}},
       {"a draw with a repeat is a fault, not a header", "sub;1;2;3;4;5;5", {"line 1: number 5 appears twice"}},
       {"names only", "Kolo;Datum;B1;B2;B3;B4;B5;B6\n" + kDraw, {"2: 3 12 17 25 33 41"}},
       {"one number is no draw", "Kolo 1\n" + kDraw, {"2: 3 12 17 25 33 41"}},
       {"seven numbers are no 6/45 draw", "Tjedan 1 2 3 4 5 6 7\n" + kDraw, {"2: 3 12 17 25 33 41"}},
       {"the header's delimiter does not count", "Datum Brojevi\n3;12;17;25;33;41", {"2: 3 12 17 25 33 41"}},
-      {"chosen columns that hold numbers", "sub;2024-01-07;3;12;17;25;33;41\nned;2024-01-14;1;2;3;4;5;6",
-       {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"}, range},
-      {"chosen columns that hold names", "Dan;Datum;B1;B2;B3;B4;B5;B6\nsub;2024-01-07;3;12;17;25;33;41",
-       {"2: 3 12 17 25 33 41"}, range},
-      {"chosen columns past the line's end", "Dan;Datum;1;2;3;4;5\nsub;2024-01-07;3;12;17;25;33;41",
-       {"2: 3 12 17 25 33 41"}, range},
+      {"chosen columns that hold numbers",
+       "sub;2024-01-07;3;12;17;25;33;41\nned;2024-01-14;1;2;3;4;5;6",
+       {"1: 3 12 17 25 33 41", "2: 1 2 3 4 5 6"},
+       range},
+      {"chosen columns that hold names",
+       "Dan;Datum;B1;B2;B3;B4;B5;B6\nsub;2024-01-07;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41"},
+       range},
+      {"chosen columns past the line's end",
+       "Dan;Datum;1;2;3;4;5\nsub;2024-01-07;3;12;17;25;33;41",
+       {"2: 3 12 17 25 33 41"},
+       range},
       {"a 7/39 draw with a weekday", "sri 1 2 3 4 5 6 7\n", {"1: 1 2 3 4 5 6 7"}, {}, &Game739},
   };
   for (const Case& c : cases) Check(c);
@@ -162,38 +193,52 @@ TEST(HistoryImport, AFirstLineIsAHeaderOnlyWithoutTheDrawsNumbers) {
 
 TEST(HistoryImport, EveryRejectionWithItsLine) {
   const Case cases[] = {
-      {"out of range", "1,2,3,4,5,46\n0,1,2,3,4,5",
+      {"out of range",
+       "1,2,3,4,5,46\n0,1,2,3,4,5",
        {"line 1: number 46 is out of range 1-45", "line 2: number 0 is out of range 1-45"}},
       {"out of range for 7/39", "1 2 3 4 5 6 40", {"line 1: number 40 is out of range 1-39"}, {}, &Game739},
-      {"a number of 20 digits", "99999999999999999999,1,2,3,4,5", {"line 1: number 1000000000000000 is out of range 1-45"}},
+      {"a number of 20 digits",
+       "99999999999999999999,1,2,3,4,5",
+       {"line 1: number 1000000000000000 is out of range 1-45"}},
       {"repeated", "12,3,12,4,5,6", {"line 1: number 12 appears twice"}},
       {"repeated with leading zeros", "12,3,012,4,5,6", {"line 1: number 12 appears twice"}},
       {"too few", "1,2,3,4,5", {"line 1: found 5 whole numbers, expected 6"}},
-            {"too many",
+      {"too many",
        "1,3,12,17,25,33,41\n3,12,17,25,33,41,7,8",
        {"line 1: found 7 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)",
         "line 2: found 8 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)"}},
-      {"a date, a negative number and 7.5 are not whole numbers", "2024-01-07,-3,7.5,1,2,3,4,5",
+      {"a date, a negative number and 7.5 are not whole numbers",
+       "2024-01-07,-3,7.5,1,2,3,4,5",
        {"line 1: found 5 whole numbers, expected 6"}},
-      {"only the first letter line is a header", "Kolo\nKolo 1\n3 12 17 25 33 41", {"3: 3 12 17 25 33 41", "line 2: found 1 whole number, expected 6"}},
-      {"a field with control characters and a bad byte", "1,2," + kDraw + "\n1,2,\x1b]0;x\a\xff,4,5,6,7,8",
+      {"only the first letter line is a header",
+       "Kolo\nKolo 1\n3 12 17 25 33 41",
+       {"3: 3 12 17 25 33 41", "line 2: found 1 whole number, expected 6"}},
+      {"a field with control characters and a bad byte",
+       "1,2," + kDraw + "\n1,2,\x1b]0;x\a\xff,4,5,6,7,8",
        {"1: 3 12 17 25 33 41", "line 2: field 3 \"\\x1b]0;x\\x07\\xff\" is not a number"},
        {.columns = {3, 4, 5, 6, 7, 8}}},
-      {"a long field cut after a whole character", "1,2," + kDraw + "\n1,2," + std::string(22, 'x') + "\xc5\xa0yy,4,5,6,7,8",
+      {"a long field cut after a whole character",
+       "1,2," + kDraw + "\n1,2," + std::string(22, 'x') + "\xc5\xa0yy,4,5,6,7,8",
        {"1: 3 12 17 25 33 41", "line 2: field 3 \"" + std::string(22, 'x') + "\xc5\xa0...\" is not a number"},
        {.columns = {3, 4, 5, 6, 7, 8}}},
-      {"a long field cut before a split character", "1,2," + kDraw + "\n1,2," + std::string(23, 'x') + "\xc5\xa0y,4,5,6,7,8",
+      {"a long field cut before a split character",
+       "1,2," + kDraw + "\n1,2," + std::string(23, 'x') + "\xc5\xa0y,4,5,6,7,8",
        {"1: 3 12 17 25 33 41", "line 2: field 3 \"" + std::string(23, 'x') + "...\" is not a number"},
        {.columns = {3, 4, 5, 6, 7, 8}}},
-      {"UTF-16", std::string("\xFF\xFE" "1\0,\0" "2\0", 7), {"line 1: the file is UTF-16 text; save it as UTF-8 or CSV"}},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "1\0,\0"
+                   "2\0",
+                   7),
+       {"line 1: the file is UTF-16 text; save it as UTF-8 or CSV"}},
       {"unclosed quote", kDraw + "\n\"1,2,3,4,5,6", {"1: 3 12 17 25 33 41", "line 2: field 1 has no closing quote"}},
   };
   for (const Case& c : cases) Check(c);
 }
 
 TEST(HistoryImport, EveryLineIsCheckedAndCounted) {
-  const ParsedHistory history =
-      ParseHistory("# kola\n" + kDraw + "\n1,2,3,4,5,99\n\n" + kOther + "\n1,1,2,3,4,99\n", Game645, {});
+  const ParsedHistory history = ParseHistory("# kola\n" + kDraw + "\n1,2,3,4,5,99\n\n" + kOther + "\n1,1,2,3,4,99\n",
+                                             Game645, {});
   EXPECT_EQ(history.dataLines, 4);
   EXPECT_EQ(Summarize(history, Game645),
             (Summary{"2: 3 12 17 25 33 41", "5: 1 2 3 4 5 6", "line 3: number 99 is out of range 1-45",
@@ -213,21 +258,30 @@ TEST(HistoryImport, ExportJson) {
       "  {\"draw\": 1, \"numbers\": [3, 12, 17, 25, 33, 41]},\n"
       "  {\"draw\": 2, \"numbers\": [1, 2, 3, 4, 5, 6]}\n";
   const Case cases[] = {
-      {"round trip", "\xEF\xBB\xBF\n {\"game\": \"6/45\", \"draws\": [\n" + entries + "]}\n",
-       {"3: 3 12 17 25 33 41", "4: 1 2 3 4 5 6"}, {.columns = {}, .reverse = true}},
-      {"7/39", "{\"game\": \"7/39\", \"draws\": [{\"draw\": 1, \"numbers\": [39, 2, 9, 14, 21, 30, 35]}]}",
-       {"1: 2 9 14 21 30 35 39"}, {}, &Game739},
+      {"round trip",
+       "\xEF\xBB\xBF\n {\"game\": \"6/45\", \"draws\": [\n" + entries + "]}\n",
+       {"3: 3 12 17 25 33 41", "4: 1 2 3 4 5 6"},
+       {.columns = {}, .reverse = true}},
+      {"7/39",
+       "{\"game\": \"7/39\", \"draws\": [{\"draw\": 1, \"numbers\": [39, 2, 9, 14, 21, 30, 35]}]}",
+       {"1: 2 9 14 21 30 35 39"},
+       {},
+       &Game739},
       {"no draws", "{\"game\": \"6/45\", \"draws\": []}", {}},
       {"wrong game", "{\n\"draws\": [],\n\"game\": \"7/39\"}", {"line 3: the file holds game \"7/39\", not 6/45"}},
       {"no game", "{\"draws\": []}", {"line 1: the JSON names no game (expected \"game\": \"6/45\")"}},
       {"no draws list", "{\"game\": \"6/45\"}", {"line 1: the JSON has no \"draws\" list"}},
-      {"broken", "{\"game\": \"6/45\", \"draws\": [\n" + entries + ",\n  {\"draw\": 3, \"numbers\": [1,, 2]}\n]}",
+      {"broken",
+       "{\"game\": \"6/45\", \"draws\": [\n" + entries + ",\n  {\"draw\": 3, \"numbers\": [1,, 2]}\n]}",
        {"line 5: the JSON does not read: syntax error while parsing value - unexpected ','; expected '[', '{', or a "
         "literal"}},
-      {"cut short", "{\"game\": \"6/45\", \"draws\": [\n" + entries, {"line 3: the JSON does not read: syntax error "
-                                                                      "while parsing array - unexpected end of input; "
-                                                                      "expected ']'"}},
-      {"a number past a double", "{\"game\": \"6/45\", \"draws\": [{\"numbers\": [1e999]}]}",
+      {"cut short",
+       "{\"game\": \"6/45\", \"draws\": [\n" + entries,
+       {"line 3: the JSON does not read: syntax error "
+        "while parsing array - unexpected end of input; "
+        "expected ']'"}},
+      {"a number past a double",
+       "{\"game\": \"6/45\", \"draws\": [{\"numbers\": [1e999]}]}",
        {"line 1: the JSON does not read: number overflow parsing '1e999'"}},
       {"faults of the entries",
        "{\"game\": \"6/45\", \"draws\": [\n" + entries +
@@ -268,12 +322,17 @@ TEST(HistoryImport, ALineOfMoreThan9999FieldsIsRefused) {
   const std::string fields9999 = kDraw + Repeated(",", 9993);
   const Case cases[] = {
       {"9999 fields", fields9999, {"1: 3 12 17 25 33 41"}},
-      {"10000 fields", kDraw + "\n" + fields9999 + ",", {"1: 3 12 17 25 33 41", "line 2: the line has more than 9999 fields"}},
-      {"10000 blank-separated fields", "3 12 17 25 33 41\n" + Repeated("1 ", 10000),
+      {"10000 fields",
+       kDraw + "\n" + fields9999 + ",",
        {"1: 3 12 17 25 33 41", "line 2: the line has more than 9999 fields"}},
-      {"9999 fields and blanks after", Repeated("7 ", 9993) + "3 12 17 25 33 41    ", {"line 1: found 9999 whole numbers, expected 6 "
-                                                                                    "(a draw number or a bonus number? choose "
-                                                                                    "the columns with --columns)"}},
+      {"10000 blank-separated fields",
+       "3 12 17 25 33 41\n" + Repeated("1 ", 10000),
+       {"1: 3 12 17 25 33 41", "line 2: the line has more than 9999 fields"}},
+      {"9999 fields and blanks after",
+       Repeated("7 ", 9993) + "3 12 17 25 33 41    ",
+       {"line 1: found 9999 whole numbers, expected 6 "
+        "(a draw number or a bonus number? choose "
+        "the columns with --columns)"}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -290,9 +349,11 @@ TEST(HistoryImport, MoreDrawsThanAStoreHoldsAreRefusedAsAWhole) {
   EXPECT_EQ(over.faults.size(), 2u) << "the bad line and the whole file";
   EXPECT_LE(over.draws.size(), static_cast<size_t>(kMostDraws));
   std::string json = "{\"game\": \"6/45\", \"draws\": [";
-  for (int n = 1; n <= kMostDraws + 1; ++n) json += (n > 1 ? ",\n" : "\n") + std::string("{\"numbers\": [") + kDraw + "]}";
+  for (int n = 1; n <= kMostDraws + 1; ++n)
+    json += (n > 1 ? ",\n" : "\n") + std::string("{\"numbers\": [") + kDraw + "]}";
   const ParsedHistory overJson = ParseHistory(json + "]}", Game645, {});
-  EXPECT_EQ(Summarize(overJson, Game645).back(), "line 0: the file holds 32768 draws, more than a store holds (32767)");
+  EXPECT_EQ(Summarize(overJson, Game645).back(),
+            "line 0: the file holds 32768 draws, more than a store holds (32767)");
   EXPECT_LE(overJson.draws.size(), static_cast<size_t>(kMostDraws));
 }
 
@@ -304,26 +365,44 @@ TEST(HistoryImport, JsonTooDeepTooLargeOrTooLongIsRefusedBeforeItIsBuilt) {
   const std::string game = "{\"game\": \"6/45\", \"draws\": [\n";
   const std::string longest(4096, 'x');
   const Case cases[] = {
-      {"32 levels: a value shown cut short", "{\"game\":\n" + Nested(31, "1") + "}",
+      {"32 levels: a value shown cut short",
+       "{\"game\":\n" + Nested(31, "1") + "}",
        {"line 1: the file holds game [[[[[[[[[[[[[[[[[[[[[[[[..., not 6/45"}},
-      {"33 levels", "{\"game\": \"6/45\",\n\"draws\": " + Nested(32) + "}", {"line 2: the JSON nests more than 32 levels deep"}},
-      {"a hundred thousand levels", "{\"game\": " + Nested(100000) + "}", {"line 1: the JSON nests more than 32 levels deep"}},
-      {"deep but broken", "{\"game\": " + std::string(100000, '['), {"line 1: the JSON nests more than 32 levels deep"}},
-      {"999 000 values", game + "{\"numbers\": [" + Repeated("1,", 998999) + "1]}]}", {"line 2: found 999000 numbers, expected 6"}},
-      {"a million values and more", game + "{\"numbers\": [" + Repeated("1,", 999999) + "1]}]}",
+      {"33 levels",
+       "{\"game\": \"6/45\",\n\"draws\": " + Nested(32) + "}",
+       {"line 2: the JSON nests more than 32 levels deep"}},
+      {"a hundred thousand levels",
+       "{\"game\": " + Nested(100000) + "}",
+       {"line 1: the JSON nests more than 32 levels deep"}},
+      {"deep but broken",
+       "{\"game\": " + std::string(100000, '['),
+       {"line 1: the JSON nests more than 32 levels deep"}},
+      {"999 000 values",
+       game + "{\"numbers\": [" + Repeated("1,", 998999) + "1]}]}",
+       {"line 2: found 999000 numbers, expected 6"}},
+      {"a million values and more",
+       game + "{\"numbers\": [" + Repeated("1,", 999999) + "1]}]}",
        {"line 2: the JSON holds more than 1000000 values, more than any history"}},
-      {"the longest string", game + "{\"numbers\": [\"" + longest + "\"]}]}",
+      {"the longest string",
+       game + "{\"numbers\": [\"" + longest + "\"]}]}",
        {"line 2: number \"xxxxxxxxxxxxxxxxxxxxxxx... is not a whole number"}},
-      {"a longer string", game + "{\"numbers\": [\"" + longest + "x\"]}]}",
+      {"a longer string",
+       game + "{\"numbers\": [\"" + longest + "x\"]}]}",
        {"line 2: the JSON holds a string or number of more than 4096 bytes"}},
-      {"a string that never ends", game + "{\"numbers\": [\"" + longest + "x", {"line 2: the JSON holds a string or number of more than 4096 bytes"}},
-      {"a longer number", "{\"game\": 1" + std::string(4096, '0') + "}",
+      {"a string that never ends",
+       game + "{\"numbers\": [\"" + longest + "x",
+       {"line 2: the JSON holds a string or number of more than 4096 bytes"}},
+      {"a longer number",
+       "{\"game\": 1" + std::string(4096, '0') + "}",
        {"line 1: the JSON holds a string or number of more than 4096 bytes"}},
-      {"a wide value shown cut short", game + "{\"draw\": {\"a\": [1, 2, 3], \"b\": \"" + longest + "\"}, \"numbers\": []}]}",
+      {"a wide value shown cut short",
+       game + "{\"draw\": {\"a\": [1, 2, 3], \"b\": \"" + longest + "\"}, \"numbers\": []}]}",
        {"line 2: \"draw\" is {\"a\":[1,2,3],\"b\":\"xxxxxx..., expected 1 (the draws are numbered 1, 2, 3... in order)"}},
-      {"bytes in the parser's message escaped", game + "\x01\xff]}",
+      {"bytes in the parser's message escaped",
+       game + "\x01\xff]}",
        {"line 2: the JSON does not read: syntax error while parsing value - invalid literal; last read: '\"draws\": [<U+000A><U+0001>'"}},
-      {"a bad byte in the parser's message escaped", game + "t\xff]}",
+      {"a bad byte in the parser's message escaped",
+       game + "t\xff]}",
        {"line 2: the JSON does not read: syntax error while parsing value - invalid literal; last read: '\"draws\": [<U+000A>t\\xff'"}},
   };
   for (const Case& c : cases) Check(c);
@@ -335,8 +414,8 @@ TEST(HistoryImport, ColumnLists) {
   EXPECT_EQ(ParseColumnList("2,4,5,6,7,8,9"), (Columns{2, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(ParseColumnList(" 1 , 3 - 5"), (Columns{1, 3, 4, 5}));
   EXPECT_EQ(ParseColumnList("7"), (Columns{7}));
-  for (const char* malformed : {"", "1,,2", "1,", "0", "0-3", "5-3", "x", "3-", "-3", "1-3-5", "1,3-5,4", "2,2",
-                                "1-99999", "+3"}) {
+  for (const char* malformed :
+       {"", "1,,2", "1,", "0", "0-3", "5-3", "x", "3-", "-3", "1-3-5", "1,3-5,4", "2,2", "1-99999", "+3"}) {
     EXPECT_EQ(ParseColumnList(malformed), std::nullopt) << malformed;
   }
 }

@@ -3,8 +3,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <fcntl.h>
 
@@ -51,7 +51,7 @@ TEST_F(LockFileTest, OneClaimPerDirectoryForTheLifeOfTheProcess) {
   EXPECT_TRUE(OtherProcessCanClaim(directory / "b"));
   std::filesystem::create_directory_symlink(directory / "a", directory / "alias");
   EXPECT_FALSE(OtherProcessCanClaim(directory / "alias"));  // the same directory by another name
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat(kProgramLockFile, &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

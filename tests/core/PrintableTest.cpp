@@ -19,16 +19,26 @@ TEST(Printable, ShowsEveryControlCharacterAndBadByteAsAnEscape) {
       {"a title-setting sequence", "x\x1b]0;PWN\a", "x\\x1b]0;PWN\\x07"},
       {"NUL, tab, line feed, CR", std::string("a\0b\tc\nd\re", 9), "a\\x00b\\x09c\\x0ad\\x0de"},
       {"the last C0 and DEL", "\x1f\x7f", "\\x1f\\x7f"},
-      {"C1: CSI, NEL and the last one", "\xc2\x9b" "2J \xc2\x85 \xc2\x9f", "\\u009b2J \\u0085 \\u009f"},
+      {"C1: CSI, NEL and the last one",
+       "\xc2\x9b"
+       "2J \xc2\x85 \xc2\x9f",
+       "\\u009b2J \\u0085 \\u009f"},
       {"the first printables past C1", "\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},
-      {"a stray continuation byte", "a\x9b" "b", "a\\x9bb"},
+      {"a stray continuation byte",
+       "a\x9b"
+       "b",
+       "a\\x9bb"},
       {"bytes that never start UTF-8", "\xc0\xc1\xf5\xff", "\\xc0\\xc1\\xf5\\xff"},
       {"overlong forms of ESC and /", "\xc0\x9b \xe0\x80\xaf", "\\xc0\\x9b \\xe0\\x80\\xaf"},
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
       {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
       {"the last code points before the limits", "\xed\x9f\xbf\xf4\x8f\xbf\xbf", "\xed\x9f\xbf\xf4\x8f\xbf\xbf"},
       {"a sequence cut short by the end", "ok\xe2\x82", "ok\\xe2\\x82"},
-      {"a sequence cut short by ASCII", "\xe2\x82" "A\xf0\x9f\x98" "B", "\\xe2\\x82A\\xf0\\x9f\\x98B"},
+      {"a sequence cut short by ASCII",
+       "\xe2\x82"
+       "A\xf0\x9f\x98"
+       "B",
+       "\\xe2\\x82A\\xf0\\x9f\\x98B"},
       {"nothing", "", ""},
   };
   for (const Case& c : cases) {

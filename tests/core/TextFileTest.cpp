@@ -25,11 +25,13 @@ TEST_F(TextFileTest, LineEndsAndTheEndOfFile) {
       {"", {""}},
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\r\nb", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},          // a carriage return alone ends a line
-      {"a\nb\n", {"a", "b"}},          // and so does a line feed alone
+      {"a\rb\r", {"a", "b"}},  // a carriage return alone ends a line
+      {"a\nb\n", {"a", "b"}},  // and so does a line feed alone
       {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\n\rb", {"a", "", "b"}},      // LF then CR: two line ends
-      {"a\r\nb\x1A" "c\r\nd", {"a", "b"}},  // Ctrl-Z ends the file
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"a\r\nb\x1A"
+       "c\r\nd",
+       {"a", "b"}},  // Ctrl-Z ends the file
       {"\x1A", {""}},
       {"1\r\n2\r\n3\r\n4\r\n5\r\n\r\n", {"1", "2", "3", "4", "5", ""}},
   };
@@ -75,7 +77,7 @@ TEST_F(TextFileTest, ReplacingKeepsTheExistingNameAndLeavesNoTemporary) {
   EXPECT_EQ(ReadFile("MAX6.COL"), "4");
   EXPECT_FALSE(FileExists("max6.col"));
   ASSERT_TRUE(ReplaceFile("tizo.ini", "a\r\n", 0600));
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat("tizo.ini", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);

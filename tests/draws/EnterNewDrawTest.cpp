@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/MenuCommands.h"
-#include "draws/DrawFiles.h"
 #include "core/LockFile.h"
+#include "draws/DrawFiles.h"
 #include "support/TizoTest.h"
 #include "ui/Keys.h"
 
@@ -204,7 +204,8 @@ TEST_F(EnterNewDrawTest, AFullStoreOrAnUntrustedCounterIsRefusedAndNothingChange
 
     const std::string label = c.counterBytes != nullptr ? c.counterBytes : "missing";
     EXPECT_EQ(RowText(10, 33, 15), "\x10 Informacije \x11") << label;
-    EXPECT_EQ(RowText(11, 20, 41), std::string("\xBA").append(c.message).append(39 - strlen(c.message), ' ') + "\xBA") << label;
+    EXPECT_EQ(RowText(11, 20, 41), std::string("\xBA").append(c.message).append(39 - strlen(c.message), ' ') + "\xBA")
+        << label;
     EXPECT_EQ(RowText(12, 21, 29), "Pritisnite bilo koju tipku...") << label;
     EXPECT_EQ(terminal.KeysLeft(), 0u) << label << ": one key closes the message";
     EXPECT_EQ(DirectoryNames(), namesBefore) << label;

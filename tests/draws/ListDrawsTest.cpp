@@ -91,8 +91,8 @@ TEST_F(ListDrawsTest, PagesHoldNineDrawsFirstAndTenAfter) {
       }
       for (int row = page == 0 ? 7 : 6; row <= 15; ++row) {
         const int n = DrawOnRow(page, row);
-        const std::string expected =
-            n <= count ? Padded("  6col." + std::to_string(n) + ":   1  2  3  4  5  6") : kBlankInterior;
+        const std::string expected = n <= count ? Padded("  6col." + std::to_string(n) + ":   1  2  3  4  5  6")
+                                                : kBlankInterior;
         EXPECT_EQ(ScreenText(pages[p], row, 11, 59), expected) << label << " row " << row;
       }
       EXPECT_EQ(ScreenText(pages[p], 17, 12, 41), kPrompt) << label;

@@ -83,9 +83,9 @@ TEST_F(RunShellTest, FromTheMenuTheDesktopReturnsWithoutAnotherPassword) {
     return -1;
   };
   terminal.recordScreens = true;
-  terminal.Type("x\r");         // start-up password
-  terminal.Press(kKeyEnter);    // Dos Shell
-  terminal.Press(kKeyEsc);      // in the menu again
+  terminal.Type("x\r");       // start-up password
+  terminal.Press(kKeyEnter);  // Dos Shell
+  terminal.Press(kKeyEsc);    // in the menu again
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(terminal.childrenRun.size(), 1u);
   EXPECT_EQ(RowText(terminal.screensAtKeyReads.back(), 1, 1, 3), " \xF0 ");

@@ -23,7 +23,9 @@ TEST_F(ShowAboutTest, ShowsVersionCreditsAndUserUntilEnter) {
     state.LastKey = 'z';
     terminal.recordScreens = true;
     terminal.screensAtKeyReads.clear();
-    terminal.Type("\x1B" "ax");
+    terminal.Type(
+        "\x1B"
+        "ax");
     terminal.PressExtended(kScanUp);
     terminal.Press(kKeyEnter);
     RunAbout(version);

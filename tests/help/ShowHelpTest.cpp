@@ -54,9 +54,14 @@ TEST_F(ShowHelpTest, DrawsTheWindowAndPagesWithinOneToFour) {
     int page;
   };
   const Step steps[] = {
-      {{kKeyExtended, kScanPgUp}, 1}, {{kKeyExtended, kScanPgDn}, 2}, {{'Q'}, 3},
-      {{kKeyExtended, kScanPgDn}, 4}, {{'Q'}, 4},                      {{'I'}, 3},
-      {{'a'}, 3},                     {{kKeyExtended, kScanPgUp}, 2},
+      {{kKeyExtended, kScanPgUp}, 1},
+      {{kKeyExtended, kScanPgDn}, 2},
+      {{'Q'}, 3},
+      {{kKeyExtended, kScanPgDn}, 4},
+      {{'Q'}, 4},
+      {{'I'}, 3},
+      {{'a'}, 3},
+      {{kKeyExtended, kScanPgUp}, 2},
   };
   // The page shown at each key read, the first before any key.
   std::vector<int> pages{1};

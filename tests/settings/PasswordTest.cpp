@@ -37,11 +37,11 @@ TEST(PasswordMatchesTest, SameLengthAndEqualButForTheCaseOfAToZ) {
     int count;
   };
   const MatchCase cases[] = {
-      {"Tajna", "Tajna", true, 5},    {"tAJNA", "Tajna", true, 5},  {"", "", true, 0},
-      {"x", "", false, 0},            {"", "abc", false, 0},        {"Tajn", "Tajna", false, 4},
-      {"Tajnaa", "Tajna", false, 5},  {"Tajne", "Tajna", false, 4}, {"ab1", "AB2", false, 2},
-      {"[", "{", false, 0},           // one case bit apart, but no letters
-      {"\x84", "\x8E", false, 0},     // a and A with diaeresis: only a to z fold
+      {"Tajna", "Tajna", true, 5},   {"tAJNA", "Tajna", true, 5},  {"", "", true, 0},
+      {"x", "", false, 0},           {"", "abc", false, 0},        {"Tajn", "Tajna", false, 4},
+      {"Tajnaa", "Tajna", false, 5}, {"Tajne", "Tajna", false, 4}, {"ab1", "AB2", false, 2},
+      {"[", "{", false, 0},        // one case bit apart, but no letters
+      {"\x84", "\x8E", false, 0},  // a and A with diaeresis: only a to z fold
       {"z9@", "Z9@", true, 3},
   };
   for (const MatchCase& c : cases) {
@@ -130,7 +130,7 @@ class EditPasswordTest : public TizoTest {
   }
 
   static unsigned Mode() {
-    struct stat info{};
+    struct stat info {};
     stat("tizo.ini", &info);
     return info.st_mode & 07777;
   }

@@ -13,7 +13,7 @@ namespace {
 using SettingsTest = TizoTest;
 
 unsigned ModeOf(const std::string& name) {
-  struct stat info{};
+  struct stat info {};
   stat(name.c_str(), &info);
   return info.st_mode & 07777;
 }
@@ -104,7 +104,10 @@ TEST_F(EditUserNameTest, StoresExactlyWhatTheFieldTook) {
   const NameCase cases[] = {
       {"empty Enter", "\r", ""},
       {"31 taken, the 32nd ignored", std::string(32, 'x') + "\r", std::string(31, 'x')},
-      {"after Esc only the new text", "Marko\x1B" "Ivo\r", "Ivo"},
+      {"after Esc only the new text",
+       "Marko\x1B"
+       "Ivo\r",
+       "Ivo"},
       {"Up and F1 add their scan codes", std::string("A\0H\0;\r", 6), "AH;"},
   };
   for (const NameCase& c : cases) {

@@ -37,4 +37,3 @@ std::string TizoTest::RowText(const ScreenBuffer& screen, int row, int column, i
   }
   return text;
 }
-

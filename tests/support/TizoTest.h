@@ -26,7 +26,6 @@ class TizoTest : public DirectoryTest {
   // The whole program from its start; returns its exit code.
   int RunProgram();
 
-
  public:
   // Text of a screen row from a column, as code-page-437 bytes.
   static std::string RowText(int row, int column = 1, int length = -1);

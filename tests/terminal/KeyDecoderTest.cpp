@@ -21,7 +21,7 @@ struct Case {
   std::vector<std::string> pieces;  // arriving one after another
   bool complete;                    // the last piece is all there is
   Keys keys;
-  size_t leftover = 0;              // bytes still waiting at the end
+  size_t leftover = 0;  // bytes still waiting at the end
   KeyEncoding encoding = KeyEncoding::Utf8;
 };
 
@@ -104,31 +104,72 @@ TEST(KeyDecoder, DeliversPcKeyBytes) {
       // Characters.
       {"a with diaeresis", {"\xc3\xa4"}, false, {132}},
       {"black square", {"\xe2\x96\xa0"}, false, {254}},
-      {"Croatian letters as the program spells them", {"Marko \u010Ca\u010Di\u0107"}, false,
+      {"Croatian letters as the program spells them",
+       {"Marko \u010Ca\u010Di\u0107"},
+       false,
        {'M', 'a', 'r', 'k', 'o', ' ', 'C', 'a', 'c', 'i', 'c'}},
       {"Croatian capitals", {"\u0106\u0160\u017D\u0110"}, false, {'C', 'S', 'Z', 'D'}},
-      {"a character without a byte is refused whole", {"a\u20AC" "b\U0001F600" "c"}, false, {'a', 'b', 'c'}},
+      {"a character without a byte is refused whole",
+       {"a\u20AC"
+        "b\U0001F600"
+        "c"},
+       false,
+       {'a', 'b', 'c'}},
       {"a combining caron is refused, its letter kept", {"c\u030C"}, false, {'c'}},
       {"smiling face would read as Ctrl+A", {"\xe2\x98\xba"}, false, {}},
       {"UTF-8 split", {"\xc3", "\xa4"}, false, {132}},
       {"UTF-8 cut off, still waiting", {"a\xe2\x96"}, false, {'a'}, 2},
       {"UTF-8 cut off, given up", {"a\xe2\x96"}, true, {'a'}},
-      {"malformed UTF-8", {"\x80\xc3" "a\xff"}, false, {'a'}},
+      {"malformed UTF-8",
+       {"\x80\xc3"
+        "a\xff"},
+       false,
+       {'a'}},
       {"overlong UTF-8", {"\xc0\xa0\xe0\x80\xa0"}, false, {}},
       {"Latin-1 a with diaeresis", {"\xe4"}, false, {132}, 0, KeyEncoding::Latin1},
       {"Latin-1 C1 byte dropped", {"\x85x"}, false, {'x'}, 0, KeyEncoding::Latin1},
-      {"8-bit CSI", {"\x9b" "A"}, false, Ext(72), 0, KeyEncoding::Latin1},
+      {"8-bit CSI",
+       {"\x9b"
+        "A"},
+       false,
+       Ext(72),
+       0,
+       KeyEncoding::Latin1},
       // The Croatian letters in the Croatian 8-bit set, and in Latin-9.
-      {"Latin-2 Cacic", {"\xc8" "a" "\xe8" "i" "\xe6"}, false, {'C', 'a', 'c', 'i', 'c'}, 0, KeyEncoding::Latin2},
-      {"Latin-2 s z d with their capitals", {"\xb9\xa9\xbe\xae\xf0\xd0"}, false, {'s', 'S', 'z', 'Z', 'd', 'D'}, 0,
+      {"Latin-2 Cacic",
+       {"\xc8"
+        "a"
+        "\xe8"
+        "i"
+        "\xe6"},
+       false,
+       {'C', 'a', 'c', 'i', 'c'},
+       0,
+       KeyEncoding::Latin2},
+      {"Latin-2 s z d with their capitals",
+       {"\xb9\xa9\xbe\xae\xf0\xd0"},
+       false,
+       {'s', 'S', 'z', 'Z', 'd', 'D'},
+       0,
        KeyEncoding::Latin2},
       {"Latin-2 a with diaeresis", {"\xe4"}, false, {132}, 0, KeyEncoding::Latin2},
       {"Latin-9 s and z with caron", {"\xa6\xa8\xb4\xb8"}, false, {'S', 's', 'Z', 'z'}, 0, KeyEncoding::Latin9},
       // A locale without a character set: UTF-8 as it comes, other high bytes refused.
-      {"no character set: UTF-8 Cacic", {"\xc4\x8c" "a\xc4\x8di\xc4\x87"}, false, {'C', 'a', 'c', 'i', 'c'}, 0,
+      {"no character set: UTF-8 Cacic",
+       {"\xc4\x8c"
+        "a\xc4\x8di\xc4\x87"},
+       false,
+       {'C', 'a', 'c', 'i', 'c'},
+       0,
        KeyEncoding::Unnamed},
       {"no character set: a lone high byte refused", {"\xe8x"}, true, {'x'}, 0, KeyEncoding::Unnamed},
-      {"no character set: 8-bit CSI", {"\x9b" "A"}, false, Ext(72), 0, KeyEncoding::Unnamed},
+      {"no character set: 8-bit CSI",
+       {"\x9b"
+        "A"},
+       false,
+       Ext(72),
+       0,
+       KeyEncoding::Unnamed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,9 +190,9 @@ TEST(KeyDecoder, DeliversPcKeyBytes) {
 
 TEST(KeyDecoder, TheLocalesCharacterSetNamesTheEncoding) {
   const std::pair<const char*, KeyEncoding> cases[] = {
-      {"UTF-8", KeyEncoding::Utf8},           {"utf8", KeyEncoding::Utf8},
-      {"ISO-8859-2", KeyEncoding::Latin2},    {"ISO-8859-1", KeyEncoding::Latin1},
-      {"ISO-8859-15", KeyEncoding::Latin9},   {"ANSI_X3.4-1968", KeyEncoding::Unnamed},
+      {"UTF-8", KeyEncoding::Utf8},         {"utf8", KeyEncoding::Utf8},
+      {"ISO-8859-2", KeyEncoding::Latin2},  {"ISO-8859-1", KeyEncoding::Latin1},
+      {"ISO-8859-15", KeyEncoding::Latin9}, {"ANSI_X3.4-1968", KeyEncoding::Unnamed},
       {"", KeyEncoding::Unnamed},
   };
   for (const auto& [codeset, encoding] : cases) EXPECT_EQ(EncodingOfCodeset(codeset), encoding) << codeset;

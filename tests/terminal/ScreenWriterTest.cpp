@@ -55,10 +55,10 @@ TEST(ScreenWriterTest, OnlyChangedCellsGoOutWithTheirColoursInOneSequence) {
   EXPECT_EQ(Update(writer, screen), "\x1b[?25l\x1b[37;40m\x1b[H\x1b[2J");
   EXPECT_EQ(Update(writer, screen), "");
 
-  screen.cells[2][4] = Cell{'A', 0x21};      // blue on green
+  screen.cells[2][4] = Cell{'A', 0x21};  // blue on green
   screen.cells[2][5] = Cell{'B', 0x21};
-  screen.cells[2][9] = Cell{'C', 0x21};      // three unchanged cells between
-  screen.cells[3][0] = Cell{0xDA, 0x2E};   // yellow: bright text, one change
+  screen.cells[2][9] = Cell{'C', 0x21};   // three unchanged cells between
+  screen.cells[3][0] = Cell{0xDA, 0x2E};  // yellow: bright text, one change
   EXPECT_EQ(Update(writer, screen), "\x1b[3;5H\x1b[34;42mAB\x1b[3CC\x1b[4;1H\x1b[93m+");
 }
 
@@ -121,7 +121,10 @@ TEST(ScreenWriterTest, CellsLookTheSameInEveryColourMode) {
       {"8 colours: dark grey on black is dim", {'a', 0x08}, ColourMode::Eight, {'a', {7, 0, false, true}}},
       {"16 colours: dark grey stays", {'a', 0x08}, ColourMode::Sixteen, {'a', {8, 0}}},
       {"blinking", {'a', 0x9E}, ColourMode::Sixteen, {'a', {11, 4, false, false, true}}},
-      {"no colours: light background is reverse", {'a', 0x70}, ColourMode::None, {'a', {-1, -1, false, false, false, true}}},
+      {"no colours: light background is reverse",
+       {'a', 0x70},
+       ColourMode::None,
+       {'a', {-1, -1, false, false, false, true}}},
       {"no colours: bright text is bold", {'a', 0x1F}, ColourMode::None, {'a', {-1, -1, true}}},
       // The menu highlight must differ from the reversed menu around it.
       {"no colours: the highlight is plain", {'a', 0x21}, ColourMode::None, {'a', {-1, -1}}},

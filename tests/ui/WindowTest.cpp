@@ -53,7 +53,7 @@ TEST_F(WindowTest, FrameShadowAndColoursOfTheStandardStyle) {
   for (int row = 16; row <= 17; ++row) EXPECT_EQ(CharAt(61, row), 219);
   for (int column = 22; column <= 61; ++column) EXPECT_EQ(CharAt(column, 18), 223) << column;
   EXPECT_EQ(CharAt(21, 18), ' ');
-  EXPECT_EQ(At(61, 18).attr, 0x00);  // fully black
+  EXPECT_EQ(At(61, 18).attr, 0x00);     // fully black
   EXPECT_EQ(CurrentAttribute(), 0x1F);  // white on the window's background
   EXPECT_EQ(CursorShape(), kCursorShownShape);
 }

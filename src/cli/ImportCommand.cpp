@@ -96,7 +96,10 @@ class ImportCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
     AddGameOption(command, game_);
-    command.add_option("--columns", columns_, "the fields that hold the numbers, e.g. 3-8 or 2,4,5,6,7,8")
+    command
+        .add_option(
+            "--columns", columns_,
+            "the fields that hold the numbers, e.g. 3-8 or 2,4,5,6,7,8 (else a header's n1..nK, else every whole number)")
         ->type_name("LIST");
     command.add_flag("--reverse", reverse_, "the file lists the newest draw first (when it has no dates)");
     command.add_flag("--append", append_, "add every draw after the stored ones");

@@ -83,9 +83,11 @@ StandardOutputBuffer* standardOutput = nullptr;
 }  // namespace
 
 void TakeOverStandardOutput() {
-  static StandardOutputBuffer buffer;
-  standardOutput = &buffer;
-  std::cout.rdbuf(&buffer);
+  // Never destroyed: the library flushes std::cout after every static
+  // object is gone, and the buffer must still be there for it.
+  static auto* const buffer = new StandardOutputBuffer();
+  standardOutput = buffer;
+  std::cout.rdbuf(buffer);
 }
 
 std::optional<Fault> StandardOutputFault() {

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The README and the man page agree with the program.
+
+options: every command, statistic and option that `tizo --help` and each
+`tizo COMMAND --help` list is named in the README and in the man page.
+
+examples: every command-line session in the README runs as shown. A
+session is an indented block of `$ ` lines, each followed by its output. A
+`$ cat FILE` shows a file that the session uses; it is written from the
+output shown. Every `$ tizo ...` runs in one scratch directory with its own
+store and must print what the README shows, where `...` stands for anything
+and a run of blanks for any blanks (so JSON may be wrapped). A session that
+starts with "on the sample store" (in the paragraph before it) runs on the
+sample store that this script makes: 3672 seeded random 6/45 draws, two a
+week from 1986-09-07, imported from a dated CSV file.
+
+Usage: docs_test.py options|examples TIZO README MANPAGE
+"""
+
+import datetime
+import os
+import random
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+kSampleDraws = 3672
+kSampleSeed = 20261222
+
+
+def Run(tizo, args, cwd, env):
+    return subprocess.run([tizo] + args, cwd=cwd, env=env, capture_output=True, text=True, timeout=60)
+
+
+def HelpEntries(text, section):
+    """The names listed under a `Section:` heading of a help text."""
+    names, inside = [], False
+    for line in text.splitlines():
+        if line.endswith(":") and not line.startswith(" "):
+            inside = line == section + ":"
+            continue
+        if inside and line.startswith("  ") and line.strip():
+            names.append(line.split()[0])
+    return names
+
+
+def Options(text):
+    found = []
+    for entry in HelpEntries(text, "Options"):
+        found += [name for name in entry.split(",") if name.startswith("--") and name != "--help"]
+    return found
+
+
+def CheckOptions(tizo, readme, manpage):
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    top = Run(tizo, ["--help"], None, env).stdout
+    wanted = [("option", name, "tizo") for name in Options(top)]
+    for command in HelpEntries(top, "Subcommands"):
+        wanted.append(("command", command, "tizo"))
+        text = Run(tizo, [command, "--help"], None, env).stdout
+        wanted += [("option", name, command) for name in Options(text)]
+        for sub in HelpEntries(text, "Subcommands"):
+            wanted.append(("statistic" if command == "stats" else "command", sub, command))
+            subText = Run(tizo, [command, sub, "--help"], None, env).stdout
+            wanted += [("option", name, command + " " + sub) for name in Options(subText)]
+    manText = manpage.replace("\\-", "-").replace("\\(em", "")
+    missing = []
+    for kind, name, where in wanted:
+        pattern = re.compile(r"(?<![\w-])" + re.escape(name) + r"(?![\w-])")
+        for docName, doc in (("README.md", readme), ("the man page", manText)):
+            if not pattern.search(doc):
+                missing.append(f"{docName} does not name the {kind} {name} (of '{where}')")
+    for line in sorted(set(missing)):
+        print(line)
+    print(f"{len(wanted)} names from --help checked")
+    return not missing
+
+
+def Sessions(readme):
+    """Each README session: (the paragraph before it, [(command, output lines)])."""
+    sessions, lines, i = [], readme.splitlines(), 0
+    while i < len(lines):
+        if not lines[i].startswith("    $ "):
+            i += 1
+            continue
+        start = i
+        while start > 0 and lines[start - 1].strip() == "":
+            start -= 1
+        para = start
+        while para > 0 and lines[para - 1].strip() != "":
+            para -= 1
+        steps = []
+        while i < len(lines) and (lines[i].startswith("    ") or lines[i].strip() == ""):
+            if lines[i].startswith("    $ "):
+                steps.append((lines[i][6:], []))
+            elif steps:
+                steps[-1][1].append(lines[i][4:])
+            i += 1
+        sessions.append((" ".join(lines[para:start]), steps))
+    return sessions
+
+
+def OutputPattern(shown):
+    text = "\n".join(shown).strip()
+    parts = []
+    for piece in re.split(r"(\.\.\.|\s+)", text):
+        if piece == "...":
+            parts.append(r".*?")
+        elif piece and piece.isspace():
+            parts.append(r"\s*")
+        elif piece:
+            parts.append(re.escape(piece))
+    return re.compile(r"\s*" + "".join(parts) + r"\s*", re.S)
+
+
+def MakeSample(tizo, directory, env):
+    rng = random.Random(kSampleSeed)
+    day = datetime.date(1986, 9, 7)
+    lines = ["date,n1,n2,n3,n4,n5,n6"]
+    for n in range(kSampleDraws):
+        numbers = sorted(rng.sample(range(1, 46), 6))
+        lines.append(day.isoformat() + "," + ",".join(map(str, numbers)))
+        day += datetime.timedelta(days=3 if n % 2 == 0 else 4)
+    path = os.path.join(directory, "sample.csv")
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+    for args in (["init"], ["import", "--game", "6/45", path]):
+        done = Run(tizo, ["--data", os.path.join(directory, "store")] + args, directory, env)
+        if done.returncode != 0:
+            sys.exit(f"the sample store could not be made: {done.stderr}")
+
+
+def RunSession(tizo, number, paragraph, steps):
+    failures = []
+    with tempfile.TemporaryDirectory() as directory:
+        env = dict(os.environ, LC_ALL="C.UTF-8", HOME=directory, XDG_DATA_HOME=os.path.join(directory, "xdg"))
+        if "on the sample store" in paragraph:
+            MakeSample(tizo, directory, env)
+        else:
+            Run(tizo, ["--data", os.path.join(directory, "store"), "init"], directory, env)
+        for command, shown in steps:
+            words = shlex.split(command)
+            if words[0] == "cat" and len(words) == 2:
+                with open(os.path.join(directory, words[1]), "w") as out:
+                    out.write("\n".join(shown) + "\n")
+                continue
+            if words[0] != "tizo":
+                failures.append(f"session {number}: '{command}' is not a tizo command")
+                continue
+            redirect = None
+            if ">" in words:
+                at = words.index(">")
+                redirect, words = words[at + 1], words[:at]
+            done = Run(tizo, ["--data", os.path.join(directory, "store")] + words[1:], directory, env)
+            if redirect:
+                with open(os.path.join(directory, redirect), "w") as out:
+                    out.write(done.stdout)
+            if done.returncode != 0:
+                failures.append(f"session {number}: '{command}' ended with {done.returncode}: {done.stderr.strip()}")
+                continue
+            printed = done.stdout + done.stderr
+            if shown and not redirect and not OutputPattern(shown).fullmatch(printed):
+                failures.append(f"session {number}: '{command}' printed\n{printed}\nwhere the README shows\n" +
+                                "\n".join(shown))
+    return failures
+
+
+def CheckExamples(tizo, readme):
+    sessions = Sessions(readme)
+    failures = []
+    for number, (paragraph, steps) in enumerate(sessions, 1):
+        failures += RunSession(tizo, number, paragraph, steps)
+    for failure in failures:
+        print(failure)
+    print(f"{len(sessions)} sessions, {sum(len(s) for _, s in sessions)} commands run")
+    return bool(sessions) and not failures
+
+
+def main():
+    mode, tizo, readmePath, manPath = sys.argv[1:5]
+    with open(readmePath) as f:
+        readme = f.read()
+    with open(manPath) as f:
+        manpage = f.read()
+    good = CheckOptions(tizo, readme, manpage) if mode == "options" else CheckExamples(tizo, readme)
+    sys.exit(0 if good else 1)
+
+
+if __name__ == "__main__":
+    main()

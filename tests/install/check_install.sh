@@ -121,9 +121,9 @@ completes() {
     _ "$prefix/share/bash-completion/completions/tizo" "$@" 2>/dev/null)
   [[ $got == "$expected" ]] || { echo "  '$*' completed to '$got'" >&2; return 1; }
 }
-check "completion of the subcommands" completes "import export stats remove check" tizo ""
+check "completion of the subcommands" completes "import export stats report remove check" tizo ""
 check "completion of --game" completes "6/45 7/39" tizo import --game ""
-check "completion of --format for a statistic" completes "table csv json" tizo stats span --format ""
+check "completion of --format for a statistic" completes "table csv json svg" tizo stats span --format ""
 check "completion of the statistics" completes \
   "span gaps frequency pairs sums odd-even low-high decades consecutive repeats combination" tizo --data x stats ""
 check "completion of a statistic's own options" completes "--sort" tizo stats frequency --game 6/45 --so

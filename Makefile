@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: build program run test sanitize bench bench-quick clean
+.PHONY: build program run report test sanitize bench bench-quick clean
 
 build:
 	cmake --preset default
@@ -14,6 +14,13 @@ program:
 
 run: program
 	@build/tizo $(if $(DATA),--data "$(DATA)") ; code=$$?; [ $$code -le 1 ] || { echo "tizo ended with exit code $$code" >&2; exit $$code; }
+
+# Every statistic of your store in one HTML page: GAME (6/45 unless given),
+# OUT (report.html), DATA and LAST as for the program.
+GAME ?= 6/45
+OUT ?= report.html
+report: program
+	build/tizo $(if $(DATA),--data "$(DATA)") report --game "$(GAME)" $(if $(LAST),--last "$(LAST)") --output "$(OUT)"
 
 test: build
 	ctest --preset default

@@ -3,10 +3,13 @@
 //   import of 32767 draws into an empty store  vs  create, write and close
 //     the same 32767 files, then one flush;
 //   every `tizo stats NAME` as a whole process  vs  open, read and close
-//     every draw file.
+//     every draw file;
+//   `tizo report` of every statistic (with a ticket, so the combination's
+//     too) to a file: its time and the page's size.
 // Prints min and median of each and their ratio; exits 1 when a ratio is
-// past its limit (import 2, stats 1.2; a Monte Carlo test may add 1 s more),
-// 2 when a command fails. With --quick: once over 200 draws, limits not held.
+// past its limit (import 2, stats 1.2; a Monte Carlo test may add 1 s more)
+// or the report takes over 2 s or writes 1 MB or more, 2 when a command
+// fails. With --quick: once over 200 draws, limits not held.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -49,6 +52,8 @@ int StoredDraws(const fs::path& store) {
 
 constexpr int kFullDraws = 32767;
 constexpr int kFullRepeats = 5;
+constexpr double kReportLimitMs = 2000;
+constexpr uintmax_t kReportLimitBytes = 1 << 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -142,6 +147,17 @@ std::vector<std::string> StatsArguments(const fs::path& store, const StatisticCo
   return arguments;
 }
 
+std::vector<std::string> ReportArguments(const fs::path& store, const fs::path& tickets, const fs::path& page) {
+  return {TIZO_BINARY, "--data",    store.string(),   "report",   "--game",
+          "6/45",      "--tickets", tickets.string(), "--output", page.string()};
+}
+
+bool ReportReport(const std::string& what, const Figures& runs, uintmax_t bytes) {
+  std::printf("%-32s tizo min %8.1f median %8.1f ms (limit %.0f ms) | page %ju bytes (limit %ju)\n", what.c_str(),
+              runs.Min(), runs.Median(), kReportLimitMs, bytes, kReportLimitBytes);
+  return runs.Median() <= kReportLimitMs && bytes < kReportLimitBytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +175,10 @@ int main(int argc, char** argv) {
   }
   const fs::path store = root / "store";
   const std::string history = (root / "history.txt").string();
-  Figures importRuns, bareWrites, bareReads;
+  const fs::path tickets = root / "tickets.txt", page = root / "report.html";
+  std::ofstream(tickets) << "3 12 17 25 33 41\n";
+  Figures importRuns, bareWrites, bareReads, reportRuns;
+  uintmax_t pageBytes = 0;
   std::vector<Figures> statsRuns(std::size(kStatisticCountings));
   for (int repeat = 0; repeat < run.repeats; ++repeat) {
     FreshStore(store);
@@ -176,6 +195,10 @@ int main(int argc, char** argv) {
       BareRead(store, run.draws);
       bareReads.runs.push_back(Milliseconds(start));
     }
+    start = Clock::now();
+    Run(ReportArguments(store, tickets, page));
+    reportRuns.runs.push_back(Milliseconds(start));
+    pageBytes = fs::file_size(page);
     FreshStore(store);
     start = Clock::now();
     BareWrite(store, draws);
@@ -190,5 +213,6 @@ int main(int argc, char** argv) {
     within = Report("stats " + std::string(statistic.name) + ", " + count, statsRuns[k], bareReads, 1.2, extraMs) &&
              within;
   }
+  within = ReportReport("report, " + count, reportRuns, pageBytes) && within;
   return LimitStatus(run, within);
 }

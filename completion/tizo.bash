@@ -7,12 +7,13 @@ _tizo_options() {
     export) echo "--game --format --output --help" ;;
     stats)
       case $2 in
-        frequency) echo "--game --last --format --sort --help" ;;
-        pairs) echo "--game --last --format --top --help" ;;
-        combination) echo "--game --last --format --tickets --show-draws --help" ;;
-        *) echo "--game --last --format --help" ;;
+        frequency) echo "--game --last --format --output --sort --help" ;;
+        pairs) echo "--game --last --format --output --top --help" ;;
+        combination) echo "--game --last --format --output --tickets --show-draws --help" ;;
+        *) echo "--game --last --format --output --help" ;;
       esac
       ;;
+    report) echo "--game --last --tickets --output --help" ;;
     remove) echo "--game --last --help" ;;
     check) echo "--repair --help" ;;
     *) echo "--data --help --version" ;;
@@ -22,7 +23,7 @@ _tizo_options() {
 _tizo_formats() {
   case $1 in
     export) echo "csv json" ;;
-    *) echo "table csv json" ;;
+    *) echo "table csv json svg" ;;
   esac
 }
 
@@ -90,7 +91,7 @@ _tizo() {
 
   case $command in
     "")
-      mapfile -t COMPREPLY < <(compgen -W "import export stats remove check" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "import export stats report remove check" -- "$cur")
       ;;
     import)
       # The history file, or - for standard input.

@@ -22,7 +22,8 @@ ALLOWED = {
     "stats": {"stats", "draws", "app", "ui", "core"},
     "settings": {"settings", "app", "ui", "core"},
     "help": {"help", "app", "ui", "core"},
-    "cli": {"cli", "core"},
+    "charts": {"charts", "core"},
+    "cli": {"cli", "charts", "core"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -101,6 +101,12 @@ CLI::Option* AddGameOption(CLI::App& command, std::string& game) {
 
 const GameRules& GameOf(const std::string& name) { return *FindGame(name); }
 
+CLI::Option* AddLastOption(CLI::App& command, int& last) {
+  return command.add_option("--last", last, "only the latest N draws")
+      ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
+      ->type_name("N");
+}
+
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats) {
   format = formats.front();
   return command.add_option("--format", format, "output format: " + OneOfText(formats))

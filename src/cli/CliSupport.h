@@ -24,6 +24,8 @@ CLI::Validator OneOf(const std::vector<std::string>& choices, const std::string&
 CLI::Option* AddGameOption(CLI::App& command, std::string& game);
 // The game that a checked --game value names.
 const GameRules& GameOf(const std::string& name);
+// --last N: only the latest N draws.
+CLI::Option* AddLastOption(CLI::App& command, int& last);
 // --format with its choices, the first the default.
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats);
 

@@ -42,6 +42,7 @@ const CommandEntry kCommands[] = {
     {"import", "add a history file's draws to the store", MakeImportCommand, StoreUse::Existing, nullptr},
     {"export", "write every stored draw", MakeExportCommand, StoreUse::Existing, nullptr},
     {"stats", "a statistic of the stored draws", MakeStatsCommand, StoreUse::Existing, "statistic"},
+    {"report", "every statistic with its chart in one HTML page", MakeReportCommand, StoreUse::Existing, nullptr},
     {"remove", "take back the last draws of a game", MakeRemoveCommand, StoreUse::Existing, nullptr},
     {"check", "check every data file", MakeCheckCommand, StoreUse::Existing, nullptr},
 };

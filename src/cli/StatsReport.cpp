@@ -1,8 +1,10 @@
 #include "cli/StatsReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
+#include "cli/StatsChart.h"
 #include "core/ExpectedCounts.h"
 #include "core/Plural.h"
 
@@ -21,12 +23,6 @@ std::string Grouped(uint64_t value) {
   return digits;
 }
 
-std::string Verdict(const FairnessResult& test) {
-  if (!test.tested) return "Too few draws for a test.";
-  return std::string(Unlikely(test) ? "Unlikely under a fair draw (" : "Consistent with a fair draw (") +
-         PValueText(test.pValue) + ").";
-}
-
 std::string MethodName(const FairnessResult& test) {
   switch (test.method) {
     case TestMethod::ChiSquare: return "chi-square";
@@ -34,6 +30,75 @@ std::string MethodName(const FairnessResult& test) {
     case TestMethod::MonteCarlo: break;
   }
   return "monte carlo";
+}
+
+nlohmann::ordered_json JsonTest(const GameRules& rules, const FairnessResult& test) {
+  nlohmann::ordered_json json{{"method", MethodName(test)}};
+  json["statistic"] = test.tested ? nlohmann::ordered_json(test.statistic) : nullptr;
+  json["df"] = test.tested && test.method != TestMethod::MonteCarlo ? nlohmann::ordered_json(test.degrees) : nullptr;
+  json["p_value"] = test.tested ? nlohmann::ordered_json(test.pValue) : nullptr;
+  if (test.method == TestMethod::MonteCarlo) json["histories"] = test.histories;
+  json["verdict"] = Verdict(test);
+  json["note"] = ChanceLine(rules);
+  return json;
+}
+
+void WriteJson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
+               const StatisticResult& result) {
+  nlohmann::ordered_json json{{"game", GameName(rules)}, {"statistic", statistic},
+                              {"draws", range.count},    {"first_draw", range.first},
+                              {"last_draw", range.last}, {"rows", JsonRows(result.table)}};
+  if (result.bonusKnown) json["bonus_known"] = *result.bonusKnown;
+  if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
+  json["test"] = JsonTest(rules, result.test);
+  out << json.dump() << '\n';
+}
+
+void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
+                     const StatisticResult& result) {
+  out << StatisticTitle(rules, statistic, range) << '\n';
+  WritePersonTable(out, result.table);
+  if (result.bonusKnown) out << BonusLine(range, *result.bonusKnown) << '\n';
+  out << '\n';
+  if (result.test.tested) out << MethodLine(rules, range, result.test) << '\n';
+  out << Verdict(result.test) << '\n' << ChanceLine(rules) << '\n';
+  if (result.drawsHit) {
+    out << '\n';
+    WritePersonTable(out, *result.drawsHit);
+  }
+}
+
+}  // namespace
+
+DrawWindow LatestDraws(std::span<const Draw> stored, int last) {
+  const size_t count = last > 0 ? std::min(stored.size(), static_cast<size_t>(last)) : stored.size();
+  const size_t skipped = stored.size() - count;
+  return {stored.subspan(skipped), {count, static_cast<int>(skipped) + 1, static_cast<int>(stored.size()), last > 0}};
+}
+
+std::string WindowText(const DrawRange& range) {
+  if (!range.latest || range.count == 0) return Plural(range.count, "draw");
+  return "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) + " to " +
+         std::to_string(range.last) + ")";
+}
+
+std::string StatisticTitle(const GameRules& rules, const std::string& statistic, const DrawRange& range) {
+  return GameName(rules) + ": " + statistic + " over " + WindowText(range);
+}
+
+// Two significant digits, or three where two would round up to 0.05 and
+// read as the opposite of the verdict.
+std::string PValueText(double p) {
+  if (p < 0.001) return "p < 0.001";
+  int places = p >= 0.1 ? 2 : p >= 0.01 ? 3 : 4;
+  if (p < kUnlikelyBelow && std::stod(Fixed(p, places)) >= kUnlikelyBelow) ++places;
+  return "p = " + Fixed(p, places);
+}
+
+std::string Verdict(const FairnessResult& test) {
+  if (!test.tested) return "Too few draws for a test.";
+  return std::string(Unlikely(test) ? "Unlikely under a fair draw (" : "Consistent with a fair draw (") +
+         PValueText(test.pValue) + ").";
 }
 
 std::string MethodLine(const GameRules& rules, const DrawRange& range, const FairnessResult& test) {
@@ -63,60 +128,6 @@ std::string BonusLine(const DrawRange& range, int64_t known) {
          "; only those can count in a +bonus class.";
 }
 
-nlohmann::ordered_json JsonTest(const GameRules& rules, const FairnessResult& test) {
-  nlohmann::ordered_json json{{"method", MethodName(test)}};
-  json["statistic"] = test.tested ? nlohmann::ordered_json(test.statistic) : nullptr;
-  json["df"] = test.tested && test.method != TestMethod::MonteCarlo ? nlohmann::ordered_json(test.degrees) : nullptr;
-  json["p_value"] = test.tested ? nlohmann::ordered_json(test.pValue) : nullptr;
-  if (test.method == TestMethod::MonteCarlo) json["histories"] = test.histories;
-  json["verdict"] = Verdict(test);
-  json["note"] = ChanceLine(rules);
-  return json;
-}
-
-void WriteJson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
-               const StatisticResult& result) {
-  nlohmann::ordered_json json{{"game", GameName(rules)}, {"statistic", statistic},
-                              {"draws", range.count},    {"first_draw", range.first},
-                              {"last_draw", range.last}, {"rows", JsonRows(result.table)}};
-  if (result.bonusKnown) json["bonus_known"] = *result.bonusKnown;
-  if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
-  json["test"] = JsonTest(rules, result.test);
-  out << json.dump() << '\n';
-}
-
-std::string Header(const GameRules& rules, const std::string& statistic, const DrawRange& range) {
-  std::string header = GameName(rules) + ": " + statistic + " over ";
-  if (!range.latest || range.count == 0) return header + Plural(range.count, "draw");
-  return header + "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) + " to " +
-         std::to_string(range.last) + ")";
-}
-
-void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
-                     const StatisticResult& result) {
-  out << Header(rules, statistic, range) << '\n';
-  WritePersonTable(out, result.table);
-  if (result.bonusKnown) out << BonusLine(range, *result.bonusKnown) << '\n';
-  out << '\n';
-  if (result.test.tested) out << MethodLine(rules, range, result.test) << '\n';
-  out << Verdict(result.test) << '\n' << ChanceLine(rules) << '\n';
-  if (result.drawsHit) {
-    out << '\n';
-    WritePersonTable(out, *result.drawsHit);
-  }
-}
-
-}  // namespace
-
-// Two significant digits, or three where two would round up to 0.05 and
-// read as the opposite of the verdict.
-std::string PValueText(double p) {
-  if (p < 0.001) return "p < 0.001";
-  int places = p >= 0.1 ? 2 : p >= 0.01 ? 3 : 4;
-  if (p < kUnlikelyBelow && std::stod(Fixed(p, places)) >= kUnlikelyBelow) ++places;
-  return "p = " + Fixed(p, places);
-}
-
 void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string& statistic, OutputFormat format,
                     const DrawRange& range, const StatisticResult& result) {
   switch (format) {
@@ -128,6 +139,7 @@ void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string
       }
       return;
     case OutputFormat::Json: WriteJson(out, rules, statistic, range, result); return;
+    case OutputFormat::Svg: out << StatisticSvg(rules, statistic, range, result); return;
     case OutputFormat::Table: break;
   }
   WriteForAPerson(out, rules, statistic, range, result);

@@ -12,6 +12,10 @@
 #include "core/Fairness.h"
 #include "core/GameRules.h"
 
+#include <span>
+
+#include "core/Draw.h"
+
 // The draws counted: the store's draws first to last.
 struct DrawRange {
   size_t count = 0;
@@ -19,6 +23,16 @@ struct DrawRange {
   int last = 0;
   bool latest = false;  // --last chose them
 };
+
+struct DrawWindow {
+  std::span<const Draw> draws;
+  DrawRange range;
+};
+// The latest `last` of the stored draws; every one for 0.
+DrawWindow LatestDraws(std::span<const Draw> stored, int last);
+// The draws counted in words, the one place that names them: "60 draws",
+// "the last 100 draws (draws 3573 to 3672)".
+std::string WindowText(const DrawRange& range);
 
 struct StatisticResult {
   ResultTable table;
@@ -30,5 +44,16 @@ struct StatisticResult {
 void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string& statistic, OutputFormat format,
                     const DrawRange& range, const StatisticResult& result);
 
+// "6/45: span over 60 draws": the game, the statistic and the draws.
+std::string StatisticTitle(const GameRules& rules, const std::string& statistic, const DrawRange& range);
+
 // "p = 0.41", "p = 0.0031", "p < 0.001".
 std::string PValueText(double p);
+// "Consistent with a fair draw (p = 0.41)." and the like.
+std::string Verdict(const FairnessResult& test);
+// How the test was made: "Chi-square test: 2.87 on 4 degrees of freedom, ...".
+std::string MethodLine(const GameRules& rules, const DrawRange& range, const FairnessResult& test);
+// The plain warning under every table: every combination as likely, and
+// about one table in twenty below 0.05 by chance alone.
+std::string ChanceLine(const GameRules& rules);
+std::string BonusLine(const DrawRange& range, int64_t known);

@@ -85,6 +85,7 @@ std::string CellText(const Cell& cell) {
 OutputFormat FormatFromName(const std::string& name) {
   if (name == "csv") return OutputFormat::Csv;
   if (name == "json") return OutputFormat::Json;
+  if (name == "svg") return OutputFormat::Svg;
   return OutputFormat::Table;
 }
 

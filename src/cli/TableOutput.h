@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-enum class OutputFormat { Table, Csv, Json };
+enum class OutputFormat { Table, Csv, Json, Svg };
 
 // A number with a fixed count of decimals, kept in units of its last
 // decimal, so that every format writes the same digits.
@@ -29,7 +29,7 @@ struct ResultTable {
   int barColumn = -1;  // the column whose whole numbers the person's bars show
 };
 
-// "table", "csv" or "json".
+// "table", "csv", "json" or "svg".
 OutputFormat FormatFromName(const std::string& name);
 
 // "12", "33.3", "5+bonus".

@@ -1,0 +1,151 @@
+#include "cli/HtmlReport.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+
+#include "charts/Svg.h"
+#include "cli/StatsChart.h"
+#include "core/Plural.h"
+#include "core/Version.h"
+
+namespace {
+
+// Tables longer than this are cut into blocks side by side, at most four,
+// so that even the sums fit a printed page beside their chart.
+constexpr size_t kRowsPerBlock = 40;
+constexpr size_t kMostBlocks = 4;
+
+constexpr const char* kStyle = R"(
+body { font-family: sans-serif; color: #222; line-height: 1.4; margin: 0 auto; max-width: 1100px; padding: 8px 16px; }
+h1 { font-size: 1.6em; margin: 0.4em 0; }
+h2 { font-size: 1.3em; margin: 1.2em 0 0.3em; border-bottom: 2px solid #4a78b5; }
+svg { display: block; width: 100%; height: auto; }
+figure { margin: 0.5em 0; }
+figure.heat-map { max-width: 760px; }
+.verdict { font-weight: bold; margin: 0.3em 0; }
+.method, .note, .help { margin: 0.2em 0; color: #444; }
+.tables { display: flex; flex-wrap: wrap; gap: 4px 16px; align-items: flex-start; margin-top: 0.5em; }
+.scroll { overflow-x: auto; max-width: 100%; }
+table { border-collapse: collapse; font-size: 0.85em; font-variant-numeric: tabular-nums; }
+th, td { padding: 1px 6px; text-align: right; border-bottom: 1px solid #ddd; white-space: nowrap; }
+th { background: #eef2f8; }
+dl.summary { display: grid; grid-template-columns: max-content 1fr; gap: 2px 12px; }
+dl.summary dt { font-weight: bold; }
+dl.summary dd { margin: 0; }
+nav ol { padding-left: 1.5em; }
+.warning { font-size: 1.1em; }
+@page { size: A4; margin: 10mm; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 9pt; }
+  section { break-before: page; }
+  h2 { margin-top: 0; }
+  figure, svg { break-inside: avoid; }
+  figure svg { max-height: 80mm; }
+  figure.heat-map { max-width: none; }
+  figure.heat-map svg { max-height: 150mm; }
+  .tables { gap: 2px 8px; }
+  .scroll { overflow: visible; }
+  table { font-size: 6.5pt; line-height: 1.1; }
+  th, td { padding: 0 3px; border-bottom-width: 0.5px; }
+  a { color: inherit; text-decoration: none; }
+}
+)";
+
+std::string Escaped(const std::string& text) { return XmlEscaped(text); }
+
+std::string Paragraph(const char* kind, const std::string& text) {
+  return "<p class=\"" + std::string(kind) + "\">" + Escaped(text) + "</p>\n";
+}
+
+std::string TableBlock(const ResultTable& table, size_t begin, size_t end) {
+  std::string html = "<div class=\"scroll\"><table>\n<thead><tr>";
+  for (const std::string& column : table.columns) html += "<th scope=\"col\">" + Escaped(column) + "</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  for (size_t r = begin; r < end; ++r) {
+    html += "<tr>";
+    for (const Cell& cell : table.rows[r]) html += "<td>" + Escaped(CellText(cell)) + "</td>";
+    html += "</tr>\n";
+  }
+  return html + "</tbody></table></div>\n";
+}
+
+// The rows in blocks of about kRowsPerBlock, evenly filled.
+std::string Tables(const ResultTable& table) {
+  const size_t rows = table.rows.size();
+  const size_t blocks = std::clamp<size_t>((rows + kRowsPerBlock - 1) / kRowsPerBlock, 1, kMostBlocks);
+  const size_t perBlock = (rows + blocks - 1) / blocks;
+  std::string html = "<div class=\"tables\">\n";
+  size_t begin = 0;
+  do {
+    html += TableBlock(table, begin, std::min(rows, begin + perBlock));
+    begin += perBlock;
+  } while (begin < rows);
+  return html + "</div>\n";
+}
+
+std::string Summary(const ReportInput& input) {
+  const std::string game = GameName(input.rules);
+  std::string html = "<header id=\"summary\">\n<h1>" + Escaped("Tizo report: " + game) + "</h1>\n";
+  html += "<dl class=\"summary\">\n";
+  const auto item = [&](const std::string& term, const std::string& value) {
+    html += "<dt>" + Escaped(term) + "</dt><dd>" + Escaped(value) + "</dd>\n";
+  };
+  item("Game", game + ": " + std::to_string(input.rules.NumbersPerDraw) + " numbers from 1 to " +
+                   std::to_string(input.rules.HighestNumber));
+  item("Stored", Plural(input.stored, "draw"));
+  item("Counted",
+       WindowText(input.range) + (input.range.count > 0 ? ", from draw " + std::to_string(input.range.first) +
+                                                              " to draw " + std::to_string(input.range.last)
+                                                        : ""));
+  item("Made by", std::string("tizo ") + kTizoVersion);
+  html += "</dl>\n<nav>\n<h2>Contents</h2>\n<ol>\n";
+  for (const ReportSection& section : input.sections) {
+    html += "<li><a href=\"#" + Escaped(section.name) + "\">" + Escaped(section.name) +
+            "</a>: " + Escaped(Verdict(section.result.test)) + "</li>\n";
+  }
+  html += "<li><a href=\"#chance\">What the tests cannot say</a></li>\n</ol>\n</nav>\n</header>\n";
+  return html;
+}
+
+std::string Section(const ReportInput& input, const ReportSection& section) {
+  const FairnessResult& test = section.result.test;
+  std::string html = "<section id=\"" + Escaped(section.name) + "\">\n<h2>" + Escaped(section.name) + "</h2>\n";
+  html += Paragraph("help", section.help);
+  html += std::string("<figure") + (DrawnAsHeatMap(section.name) ? " class=\"heat-map\"" : "") + ">\n" + section.svg +
+          "</figure>\n";
+  html += Paragraph("verdict", Verdict(test));
+  if (test.tested) html += Paragraph("method", MethodLine(input.rules, input.range, test));
+  if (section.result.bonusKnown) html += Paragraph("note", BonusLine(input.range, *section.result.bonusKnown));
+  if (!section.tableNote.empty()) html += Paragraph("note", section.tableNote);
+  return html + Tables(section.result.table) + "</section>\n";
+}
+
+// How many tests fell below the line, beside what chance alone gives.
+std::string ManyTests(const ReportInput& input) {
+  const auto tested = std::count_if(input.sections.begin(), input.sections.end(),
+                                    [](const ReportSection& s) { return s.result.test.tested; });
+  const auto unlikely = std::count_if(input.sections.begin(), input.sections.end(),
+                                      [](const ReportSection& s) { return Unlikely(s.result.test); });
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(tested) * kUnlikelyBelow);
+  return "Of the " + Plural(tested, "test") + " in this report, " + std::to_string(unlikely) +
+         " fell below 0.05. Perfectly fair draws would give about " + expected +
+         " such tests by chance alone, so one or two \"unlikely\" tables among many are no sign of an unfair draw.";
+}
+
+}  // namespace
+
+std::string HtmlReport(const ReportInput& input) {
+  std::string html =
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
+      Escaped("Tizo report: " + GameName(input.rules) + ", " + WindowText(input.range)) + "</title>\n<style>" +
+      kStyle + "</style>\n</head>\n<body>\n";
+  html += Summary(input);
+  for (const ReportSection& section : input.sections) html += Section(input, section);
+  html += "<section id=\"chance\">\n<h2>What the tests cannot say</h2>\n";
+  html += Paragraph("warning", ChanceLine(input.rules));
+  html += Paragraph("note", ManyTests(input));
+  return html + "</section>\n</body>\n</html>\n";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One self-contained HTML page of every statistic: the store's summary and
+// a table of contents, then each statistic on a page of its own (its chart,
+// its test in words, its table with the expected column), then the warning
+// about chance and the note on many tests. CSS inline, no scripts, nothing
+// fetched; a print style sheet for A4. Written as XHTML-compatible HTML, so
+// that an XML parser reads it too.
+
+#include <string>
+#include <vector>
+
+#include "cli/StatsReport.h"
+#include "core/GameRules.h"
+
+struct ReportSection {
+  std::string name;  // the statistic's, also the section's anchor
+  std::string help;  // what it counts, in words
+  StatisticResult result;
+  std::string svg;
+  std::string tableNote;  // under the table: which rows it shows, when not all
+};
+
+struct ReportInput {
+  const GameRules& rules;
+  size_t stored;  // the draws of the game in the store
+  DrawRange range;
+  std::vector<ReportSection> sections;
+};
+
+std::string HtmlReport(const ReportInput& input);

@@ -1,0 +1,76 @@
+#include <iostream>
+
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "cli/HtmlReport.h"
+#include "cli/Output.h"
+#include "cli/StatisticTables.h"
+#include "cli/StatsChart.h"
+
+namespace {
+
+// The table's rows as `stats pairs` shows them unless told otherwise.
+constexpr size_t kPairRowsShown = 20;
+
+class ReportCommand : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    AddGameOption(command, game_);
+    AddLastOption(command, arguments_.last);
+    command.add_option("--tickets", arguments_.ticketsFile, "tickets for the combination's section, one a line")
+        ->type_name("FILE");
+    command.add_option("--output", output_, "the HTML file to write (default: standard output)")->type_name("FILE");
+  }
+
+  int Run(const CommandContext& context) override;
+
+ private:
+  std::string game_;
+  std::string output_;
+  StatsArguments arguments_;
+};
+
+// The pairs' heat map holds all of them; the table the most frequent.
+void KeepTopPairs(ReportSection& section) {
+  std::vector<std::vector<Cell>>& rows = section.result.table.rows;
+  if (rows.size() <= kPairRowsShown) return;
+  section.tableNote = "The table shows the " + std::to_string(kPairRowsShown) + " most frequent of the " +
+                      std::to_string(rows.size()) + " pairs; the heat map shows them all.";
+  rows.resize(kPairRowsShown);
+}
+
+int ReportCommand::Run(const CommandContext& context) {
+  const GameRules& rules = GameOf(game_);
+  const LockFile reading = context.store.ReadLock();
+  const StoredDraws stored = context.store.ReadAll(rules);
+  if (stored.fault) {
+    PrintStoreFault(rules, *stored.fault);
+    return kExitFailure;
+  }
+  const auto tickets = GatherTickets(rules, {}, arguments_.ticketsFile, context.startDirectory);
+  if (!tickets) return kExitFailure;
+  arguments_.top = 0;
+  const DrawWindow window = LatestDraws(stored.draws, arguments_.last);
+  ReportInput report{rules, stored.draws.size(), window.range, {}};
+  for (const Statistic& statistic : Statistics()) {
+    // Only the combination counts tickets, as `stats` alone gives them to it.
+    const bool counting = CountsTickets(statistic);
+    if (counting && tickets->empty()) continue;
+    const StatsInput input{rules, window.draws, window.range.first, arguments_,
+                           counting ? std::span<const Draw>(*tickets) : std::span<const Draw>()};
+    ReportSection section{statistic.name, statistic.help, CountStatistic(statistic, input), "", ""};
+    section.svg = StatisticSvg(rules, statistic.name, window.range, section.result);
+    if (DrawnAsHeatMap(statistic.name)) KeepTopPairs(section);
+    report.sections.push_back(std::move(section));
+  }
+  if (const auto fault = WriteOutput(output_.empty() ? "-" : output_, Absolute(output_, context.startDirectory),
+                                     HtmlReport(report))) {
+    PrintFault(*fault);
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+std::unique_ptr<Command> MakeReportCommand() { return std::make_unique<ReportCommand>(); }

@@ -1,0 +1,265 @@
+#include "cli/StatisticTables.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "cli/TableOutput.h"
+#include "core/Counting.h"
+#include "core/HistoryImport.h"
+
+namespace {
+
+// The Monte Carlo test takes about 12 ms a ticket over 32767 draws.
+constexpr size_t kMostTickets = 50;
+constexpr size_t kFaultsShown = 20;
+
+Cell CellOf(const ClassName& name) {
+  if (const auto* value = std::get_if<int64_t>(&name)) return *value;
+  return std::get<std::string>(name);
+}
+
+// The count's exact percentage of what was counted, one decimal, half up.
+Decimal Share(int64_t count, int64_t base) { return {base > 0 ? (count * 2000 + base) / (2 * base) : 0, 1}; }
+
+Decimal Expected(long double expected) { return Rounded(expected, 2); }
+
+int64_t Whole(const Cell& cell) { return std::get<int64_t>(cell); }
+
+// The class, count, share and expected columns of any statistic.
+StatisticResult ClassResult(const StatisticCounting& counting, const StatsInput& input) {
+  const TallyInput tallyInput{ShapeOf(input.rules), input.draws, input.tickets};
+  const Tally tally = counting.count(tallyInput);
+  StatisticResult result{{{counting.classColumn, "count", "share", "expected"}, {}, 1},
+                         TestFairness(counting, tallyInput, tally)};
+  for (size_t c = 0; c < tally.counts.size(); ++c) {
+    result.table.rows.push_back({CellOf(counting.className(tallyInput.shape, c)), tally.counts[c],
+                                 Share(tally.counts[c], tally.base), Expected(tally.expected[c])});
+  }
+  return result;
+}
+
+// The percent column as the screens compute it, so both front ends agree.
+void AddPercent(ResultTable& table, size_t drawCount) {
+  table.columns.emplace_back("percent");
+  for (auto& row : table.rows) row.emplace_back(Percentage(Whole(row[1]), static_cast<int32_t>(drawCount)));
+}
+
+StatisticResult ResultWithPercent(const StatisticCounting& counting, const StatsInput& input) {
+  StatisticResult result = ClassResult(counting, input);
+  AddPercent(result.table, input.draws.size());
+  return result;
+}
+
+// Most first; equal ones keep their order.
+void SortDescending(ResultTable& table, size_t column) {
+  std::stable_sort(table.rows.begin(), table.rows.end(),
+                   [&](const auto& a, const auto& b) { return Whole(a[column]) > Whole(b[column]); });
+}
+
+StatisticResult FrequencyResult(const StatisticCounting& counting, const StatsInput& input) {
+  StatisticResult result = ResultWithPercent(counting, input);
+  const FrequencyTable numbers = CountNumbers(input.rules, input.draws);
+  const std::vector<int32_t> longest = LongestAbsences(ShapeOf(input.rules), input.draws);
+  const auto drawCount = static_cast<int32_t>(input.draws.size());
+  for (const char* column : {"last_draw", "since", "longest_gap"}) result.table.columns.emplace_back(column);
+  for (auto& row : result.table.rows) {
+    const auto number = static_cast<size_t>(Whole(row[0]));
+    const int32_t last = numbers[number].lastDraw;
+    row.emplace_back(last > 0 ? input.firstDraw - 1 + last : 0);
+    row.emplace_back(drawCount - last);
+    row.emplace_back(longest[number]);
+  }
+  if (input.arguments.sort == "count") SortDescending(result.table, 1);
+  if (input.arguments.sort == "since") SortDescending(result.table, 6);
+  return result;
+}
+
+void AddFrequencyOptions(CLI::App& command, StatsArguments& a) {
+  command
+      .add_option("--sort", a.sort, "row order: by number, by count (most first) or by draws since (longest first)")
+      ->check(OneOf({"number", "count", "since"}))
+      ->type_name("ORDER")
+      ->capture_default_str();
+}
+
+StatisticResult PairsResult(const StatisticCounting& counting, const StatsInput& input) {
+  StatisticResult result = ClassResult(counting, input);
+  SortDescending(result.table, 1);
+  const auto top = static_cast<size_t>(input.arguments.top);
+  if (top > 0 && result.table.rows.size() > top) result.table.rows.resize(top);
+  return result;
+}
+
+void AddPairsOptions(CLI::App& command, StatsArguments& a) {
+  command.add_option("--top", a.top, "the N most frequent pairs; 0 for all of them")
+      ->transform(WholeNumber(0, kMostHighestNumber * kMostHighestNumber, "a number of pairs"))
+      ->capture_default_str()
+      ->type_name("N");
+}
+
+std::string PrizeClassName(const PrizeClass& prize) {
+  return std::to_string(prize.hits) + (prize.withBonus ? "+bonus" : "");
+}
+
+// hits, count, share, expected and ticket: each ticket's prize classes,
+// then with more than one ticket all of them together.
+ResultTable PrizeTable(const StatsInput& input, const std::vector<std::optional<int16_t>>& bonuses) {
+  const std::span<const PrizeClass> classes = input.rules.PrizeClasses;
+  ResultTable table{{"hits", "count", "share", "expected", "ticket"}, {}, 1};
+  std::vector<int64_t> counts(classes.size());
+  std::vector<long double> expected(classes.size());
+  for (const Draw& ticket : input.tickets) {
+    const Tally tally = TallyPrizeClasses(ShapeOf(input.rules), classes, ticket, input.draws, bonuses);
+    for (size_t c = 0; c < classes.size(); ++c) {
+      table.rows.push_back({PrizeClassName(classes[c]), tally.counts[c], Share(tally.counts[c], tally.base),
+                            Expected(tally.expected[c]), NumbersText(ticket)});
+      counts[c] += tally.counts[c];
+      expected[c] += tally.expected[c];
+    }
+  }
+  if (input.tickets.size() < 2) return table;
+  const auto played = static_cast<int64_t>(input.draws.size() * input.tickets.size());
+  for (size_t c = 0; c < classes.size(); ++c) {
+    table.rows.push_back(
+        {PrizeClassName(classes[c]), counts[c], Share(counts[c], played), Expected(expected[c]), std::string("all")});
+  }
+  return table;
+}
+
+// The past draws a ticket won in: draw, its numbers, prize class, ticket.
+ResultTable DrawsHit(const StatsInput& input, const std::vector<std::optional<int16_t>>& bonuses) {
+  ResultTable table{{"draw"}, {}, -1};
+  for (int p = 1; p <= input.rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
+  table.columns.insert(table.columns.end(), {"hits", "ticket"});
+  for (const Draw& ticket : input.tickets) {
+    for (size_t n = 0; n < input.draws.size(); ++n) {
+      const int c = PrizeClassOf(input.rules.PrizeClasses, ticket, input.draws[n], bonuses[n]);
+      if (c < 0) continue;
+      std::vector<Cell> row{static_cast<int64_t>(input.firstDraw) + static_cast<int64_t>(n)};
+      for (int16_t number : input.draws[n].Numbers()) row.emplace_back(int64_t{number});
+      row.emplace_back(PrizeClassName(input.rules.PrizeClasses[static_cast<size_t>(c)]));
+      row.emplace_back(NumbersText(ticket));
+      table.rows.push_back(std::move(row));
+    }
+  }
+  return table;
+}
+
+StatisticResult CombinationResult(const StatisticCounting& counting, const StatsInput& input) {
+  const std::vector<std::optional<int16_t>> bonuses = KnownBonuses(input.draws);
+  const TallyInput tallyInput{ShapeOf(input.rules), input.draws, input.tickets};
+  StatisticResult result{PrizeTable(input, bonuses), TestFairness(counting, tallyInput, counting.count(tallyInput))};
+  result.bonusKnown = CountKnown(bonuses);
+  if (input.arguments.showDraws) result.drawsHit = DrawsHit(input, bonuses);
+  return result;
+}
+
+void AddCombinationOptions(CLI::App& command, StatsArguments& a) {
+  command.add_option("--tickets", a.ticketsFile, "a file of tickets, one a line, as an import reads them")
+      ->type_name("FILE");
+  command.add_flag("--show-draws", a.showDraws, "also list the draws won");
+  command.add_option("NUMBERS", a.numbers, "a ticket's numbers: 6 for 6/45, 7 for 7/39")
+      ->transform(CLI::Validator(MakeDecimal, ""))
+      ->delimiter(',')
+      ->type_name("N");
+}
+
+// K different numbers from 1 to H, or a usage error; a ticket on the
+// command line, in a file or both.
+void CheckCombination(const GameRules& rules, const StatsArguments& a) {
+  if (a.numbers.empty() && !a.ticketsFile.empty()) return;
+  const std::string wanted = "a " + GameName(rules) + " combination is " + std::to_string(rules.NumbersPerDraw) +
+                             " different numbers from 1 to " + std::to_string(rules.HighestNumber) + "; ";
+  if (a.numbers.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
+    throw UsageError{wanted + std::to_string(a.numbers.size()) + " given"};
+  }
+  std::set<int> seen;
+  for (int number : a.numbers) {
+    const bool inRange = number >= 1 && number <= rules.HighestNumber;
+    if (!inRange || !seen.insert(number).second) {
+      throw UsageError{wanted + std::to_string(number) + (inRange ? " is repeated" : " is out of range")};
+    }
+  }
+}
+
+const Statistic kStatistics[] = {
+    {"span", "how often each span (highest minus lowest number) occurred", nullptr, nullptr, ResultWithPercent},
+    {"gaps", "how often each gap between neighbouring numbers occurred", nullptr, nullptr, ResultWithPercent},
+    {"frequency", "how often each number was drawn, when last, and its longest absence", AddFrequencyOptions, nullptr,
+     FrequencyResult},
+    {"pairs", "how often each pair of numbers was drawn together", AddPairsOptions, nullptr, PairsResult},
+    {"sums", "how often each sum of a draw's numbers occurred", nullptr, nullptr, ClassResult},
+    {"odd-even", "draws by how many of their numbers are odd", nullptr, nullptr, ClassResult},
+    {"low-high", "draws by how many of their numbers are low (1 to half the highest)", nullptr, nullptr, ClassResult},
+    {"decades", "how many drawn numbers fell in 1-9, 10-19, 20-29, ...", nullptr, nullptr, ClassResult},
+    {"consecutive", "draws by how many neighbouring numbers differ by 1", nullptr, nullptr, ClassResult},
+    {"repeats", "draws by how many of their numbers the previous draw held", nullptr, nullptr, ClassResult},
+    {"combination", "the prize classes that tickets would have won", AddCombinationOptions, CheckCombination,
+     CombinationResult},
+};
+
+std::string ReadText(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ok = in.good() || in.eof();
+  return text.str();
+}
+
+// The tickets of the file; nullopt after printing its faults.
+std::optional<std::vector<Draw>> ReadTickets(const GameRules& rules, const std::string& name,
+                                             const std::string& path) {
+  errno = 0;
+  bool ok = false;
+  const std::string text = ReadText(path, ok);
+  if (!ok || errno != 0) {
+    PrintFault(name, std::strerror(errno != 0 ? errno : EIO));
+    return std::nullopt;
+  }
+  const ParsedHistory parsed = ParseHistory(text, rules, ImportOptions{});
+  for (size_t k = 0; k < parsed.faults.size() && k < kFaultsShown; ++k) {
+    PrintFault(name + ":" + std::to_string(parsed.faults[k].line), parsed.faults[k].reason);
+  }
+  if (!parsed.faults.empty()) return std::nullopt;
+  std::vector<Draw> tickets;
+  for (const ParsedDraw& draw : parsed.draws) tickets.push_back(draw.draw);
+  return tickets;
+}
+
+}  // namespace
+
+std::span<const Statistic> Statistics() { return kStatistics; }
+
+bool CountsTickets(const Statistic& statistic) { return statistic.count == CombinationResult; }
+
+StatisticResult CountStatistic(const Statistic& statistic, const StatsInput& input) {
+  return statistic.count(CountingOf(statistic.name), input);
+}
+
+void PrintStoreFault(const GameRules& rules, const Fault& fault) {
+  const bool drawFile = fault.file.starts_with(rules.DrawFilePrefix);
+  PrintFault(Describe(fault) + (drawFile ? " (tizo check lists every unsound draw file)" : ""));
+}
+
+std::optional<std::vector<Draw>> GatherTickets(const GameRules& rules, const std::vector<int>& numbers,
+                                               const std::string& ticketsFile, const std::string& startDirectory) {
+  std::vector<Draw> tickets;
+  if (!numbers.empty()) tickets.push_back(*MakeDraw(rules, numbers));
+  if (ticketsFile.empty()) return tickets;
+  const auto fromFile = ReadTickets(rules, ticketsFile, Absolute(ticketsFile, startDirectory));
+  if (!fromFile) return std::nullopt;
+  tickets.insert(tickets.end(), fromFile->begin(), fromFile->end());
+  if (tickets.empty()) PrintFault(ticketsFile, "no tickets");
+  if (tickets.size() > kMostTickets) {
+    PrintFault(ticketsFile, std::to_string(tickets.size()) + " tickets, more than the " +
+                                std::to_string(kMostTickets) + " taken at once");
+  }
+  if (tickets.empty() || tickets.size() > kMostTickets) return std::nullopt;
+  return tickets;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The command line's statistics, one row each: the options a statistic adds
+// to `tizo stats NAME`, and its table beside what a fair draw gives with its
+// test. `stats` and `report` count through the same rows.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/StatsReport.h"
+#include "core/Draw.h"
+#include "core/Fault.h"
+#include "core/GameRules.h"
+#include "core/Statistics.h"
+
+struct StatsArguments {
+  int last = 0;  // 0: every stored draw
+  std::vector<int> numbers;
+  std::string ticketsFile;
+  bool showDraws = false;
+  std::string sort = "number";
+  int top = 20;
+};
+
+// What a statistic counts: the draws chosen, with the store's number of the
+// first, and the combination's tickets.
+struct StatsInput {
+  const GameRules& rules;
+  std::span<const Draw> draws;
+  int firstDraw;
+  const StatsArguments& arguments;
+  std::span<const Draw> tickets;
+};
+
+// Its counting, expected counts and test are the core's row of the same name.
+struct Statistic {
+  const char* name;
+  const char* help;
+  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, --last and --format
+  void (*check)(const GameRules& rules, const StatsArguments& arguments);
+  StatisticResult (*count)(const StatisticCounting& counting, const StatsInput& input);
+};
+
+std::span<const Statistic> Statistics();
+// Whether it counts the combination's tickets, and so needs some.
+bool CountsTickets(const Statistic& statistic);
+StatisticResult CountStatistic(const Statistic& statistic, const StatsInput& input);
+
+// A draw file's fault names the first unsound one; check lists them all.
+void PrintStoreFault(const GameRules& rules, const Fault& fault);
+
+// The combination's tickets: the numbers given, then the file's (path: made
+// absolute against startDirectory); nullopt after printing why not.
+std::optional<std::vector<Draw>> GatherTickets(const GameRules& rules, const std::vector<int>& numbers,
+                                               const std::string& ticketsFile, const std::string& startDirectory);

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""The report in a real browser: headless Chromium opens `tizo report`'s page
+from a local web server, which logs every request. The page loads with no
+console message and no request beyond itself; screenshots at 1280 x 2000
+and 390 x 2000 show the charts' bars across the width; printed to PDF it
+has one page for the summary and contents, one per statistic and one for
+the closing warning. The checks are first tried on a faulty page, so that
+a browser that stops reporting faults fails here rather than passes.
+
+    report_browser_test.py TIZO_BINARY
+
+Exits 77 (skipped) when no chromium is installed.
+"""
+
+import http.server
+import os
+import pathlib
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zlib
+
+SKIPPED = 77
+BAR_COLOUR = (0x4A, 0x78, 0xB5)
+SIZES = [(1280, 2000), (390, 2000)]
+# With tickets, the combination too; in the order of `tizo stats --help`.
+STATISTICS = ["span", "gaps", "frequency", "pairs", "sums", "odd-even", "low-high", "decades", "consecutive",
+              "repeats", "combination"]
+DRAWS = 3000
+
+
+def Chromium():
+    for name in ("chromium", "chromium-browser"):
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+class Server:
+    """Serves a directory on a free local port and keeps every path asked for."""
+
+    def __init__(self, root):
+        self.requests = []
+        requests = self.requests
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=str(root), **kwargs)
+
+            def do_GET(self):
+                requests.append(self.path)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def Url(self, name):
+        return f"http://127.0.0.1:{self.httpd.server_address[1]}/{name}"
+
+    def Close(self):
+        self.httpd.shutdown()
+
+
+def RunChromium(browser, work, url, *flags):
+    command = [browser, "--headless", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
+               "--no-default-browser-check", f"--user-data-dir={work / 'profile'}",
+               "--enable-logging=stderr", "--v=0", *flags, url]
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise RuntimeError(f"chromium ended with {done.returncode}: {done.stderr[-2000:]}")
+    return done
+
+
+def PageFaults(browser, work, server, name):
+    """Console messages and requests other than the page (and the browser's own favicon)."""
+    before = len(server.requests)
+    done = RunChromium(browser, work, server.Url(name), "--dump-dom")
+    faults = [line for line in done.stderr.splitlines() if ":CONSOLE" in line]
+    faults += [f"request {path}" for path in server.requests[before:] if path not in (f"/{name}", "/favicon.ico")]
+    return faults
+
+
+def Pixels(png):
+    """Width, height and rows of RGB tuples of an 8-bit RGB or RGBA PNG."""
+    assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, data, header = 8, b"", None
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        body = png[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            data += body
+        at += 12 + length
+    width, height, depth, colour = header[:4]
+    assert depth == 8 and colour in (2, 6), f"PNG depth {depth} colour type {colour}"
+    channels = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(data), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up, corner = previous[x], previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0), (abs(guess - up), 1), (abs(guess - corner), 2))[1]
+                line[x] = (line[x] + (left, up, corner)[near]) & 0xFF
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, channels)])
+        previous = line
+    return width, height, rows
+
+
+def BarColumns(rows):
+    """The x of every pixel column that holds the bars' colour."""
+    near = lambda p: all(abs(a - b) <= 12 for a, b in zip(p, BAR_COLOUR))
+    return sorted({x for row in rows for x, p in enumerate(row) if near(p)})
+
+
+def PdfPages(pdf):
+    if shutil.which("pdfinfo"):
+        info = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, text=True, check=True).stdout
+        return int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    return len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf.read_bytes()))
+
+
+def FirstLine(pdf, page):
+    text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), str(pdf), "-"], capture_output=True,
+                          text=True, check=True).stdout
+    return next((line for line in text.splitlines() if line.strip()), "")
+
+
+def MakeStore(binary, store, work):
+    rng = random.Random(2026)
+    history = work / "history.csv"
+    history.write_text("".join(";".join(map(str, sorted(rng.sample(range(1, 46), 6)))) + "\n" for _ in range(DRAWS)))
+    (work / "tickets.txt").write_text("3 11 19 27 35 43\n1 2 3 4 5 6\n")
+    for command in (["init"], ["import", "--game", "6/45", str(history)]):
+        subprocess.run([binary, "--data", str(store), *command], check=True, capture_output=True)
+
+
+def main():
+    binary = sys.argv[1]
+    browser = Chromium()
+    if browser is None:
+        print("skipped: no chromium installed (Debian's chromium package)")
+        return SKIPPED
+    failures = []
+
+    def Expect(what, ok, detail=""):
+        print(("ok    " if ok else "FAIL  ") + what + (f": {detail}" if detail and not ok else ""))
+        if not ok:
+            failures.append(what)
+
+    with tempfile.TemporaryDirectory() as temporary:
+        work = pathlib.Path(temporary)
+        site = work / "site"
+        site.mkdir()
+        # The checks must see faults where there are some.
+        (site / "faulty.html").write_text('<!DOCTYPE html><html><body><script>console.error("probe")</script>'
+                                          '<img src="missing.png"/></body></html>')
+        server = Server(site)
+        try:
+            probe = PageFaults(browser, work, server, "faulty.html")
+            Expect("a faulty page's console message and failed request are seen",
+                   any("probe" in f for f in probe) and "request /missing.png" in probe, str(probe))
+
+            store = work / "store"
+            MakeStore(binary, store, work)
+            subprocess.run([binary, "--data", str(store), "report", "--game", "6/45", "--tickets",
+                            str(work / "tickets.txt"), "--output", str(site / "report.html")], check=True)
+            faults = PageFaults(browser, work, server, "report.html")
+            Expect("the report loads with no console message and no other request", not faults, str(faults))
+
+            for width, height in SIZES:
+                shot = work / f"report-{width}.png"
+                RunChromium(browser, work, server.Url("report.html"), f"--screenshot={shot}",
+                            f"--window-size={width},{height}")
+                got_width, got_height, rows = Pixels(shot.read_bytes())
+                Expect(f"the {width} px screenshot is {width} x {height}", (got_width, got_height) == (width, height),
+                       f"{got_width} x {got_height}")
+                columns = BarColumns(rows)
+                spread = (columns[-1] - columns[0]) / width if columns else 0
+                # The bars span most of the page's width (a chart scaled to
+                # it), and not one column of them is cut at the right edge.
+                Expect(f"the {width} px screenshot shows bars across the width", spread > 0.55, f"{spread:.2f}")
+                Expect(f"the {width} px screenshot's charts end inside it", columns and columns[-1] < width - 4,
+                       str(columns[-1:] or "no bars"))
+
+            pdf = work / "report.pdf"
+            RunChromium(browser, work, server.Url("report.html"), f"--print-to-pdf={pdf}", "--no-pdf-header-footer")
+            pages = PdfPages(pdf)
+            Expect(f"the printed report has {len(STATISTICS) + 2} pages: contents, one a statistic, warning",
+                   pages == len(STATISTICS) + 2, f"{pages} pages")
+            if shutil.which("pdftotext"):
+                firsts = [FirstLine(pdf, page) for page in range(2, pages + 1)]
+                Expect("each statistic begins a page of its own", firsts[:len(STATISTICS)] == STATISTICS, str(firsts))
+        finally:
+            server.Close()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliTest.h"
+#include "core/Fairness.h"
+#include "core/Statistics.h"
+#include "support/DirectoryTest.h"
+
+// `tizo stats NAME --format svg` and `tizo report` through the real binary:
+// the charts drawn from the same rows as the CSV, valid and self-contained,
+// and one page of every statistic whose tests say what `stats` says.
+namespace {
+
+using ChartsAndReportTest = DirectoryTest;
+
+std::vector<std::vector<int>> FairDraws(int count) {
+  FairRandom random(11);
+  std::vector<std::vector<int>> draws;
+  for (int n = 0; n < count; ++n) {
+    const Draw draw = RandomDraw(ShapeOf(Game645), random);
+    draws.emplace_back(draw.Numbers().begin(), draw.Numbers().end());
+  }
+  return draws;
+}
+
+std::vector<std::string> StatsArguments(const std::string& statistic, const std::string& format) {
+  std::vector<std::string> arguments{"stats", statistic, "--game", "6/45", "--format", format};
+  if (statistic == "combination") arguments.insert(arguments.end(), {"1", "2", "3", "4", "5", "6"});
+  return arguments;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line) && !line.empty();) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+bool HasXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
+
+// Whether xmllint reads the file as well-formed XML.
+bool WellFormed(const std::string& file) { return std::system(("xmllint --noout " + file).c_str()) == 0; }
+
+// Nothing that runs or fetches: no script, no handler, no link that leaves the page.
+void ExpectSelfContained(const std::string& text) {
+  for (const char* banned : {"<script", "onload=", "onclick=", "url(", "@import", "src=", "<link", "xlink:href"}) {
+    EXPECT_EQ(text.find(banned), std::string::npos) << banned;
+  }
+  const std::regex link("href=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE((*it)[1].str().starts_with("#")) << (*it)[1];
+  }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+  return found;
+}
+
+// Each chart has a bar per CSV row, in the CSV's order, with that row's
+// count and expected count; its title names the draws and the test's verdict.
+TEST_F(ChartsAndReportTest, EveryStatisticsChartIsItsTable) {
+  if (!HasXmllint()) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  WriteFreshInstallation();
+  WriteStore(Game645, FairDraws(80));
+  for (const StatisticCounting& counting : kStatisticCountings) {
+    const std::string name = counting.name;
+    SCOPED_TRACE(name);
+    std::vector<std::string> arguments = StatsArguments(name, "svg");
+    arguments.insert(arguments.end(), {"--last", "70", "--sort", "count"});
+    if (name != "frequency") arguments.resize(arguments.size() - 2);
+    const CliResult svg = RunTizoCommand(arguments);
+    ASSERT_EQ(svg.code, 0) << svg.err;
+    WriteFile("chart.svg", svg.out);
+    EXPECT_TRUE(WellFormed("chart.svg"));
+    ExpectSelfContained(svg.out);
+    EXPECT_NE(svg.out.find("<title>6/45: " + name + " over the last 70 draws (draws 11 to 80). "), std::string::npos);
+    EXPECT_NE(svg.out.find("<desc>"), std::string::npos);
+    arguments[5] = "json";
+    const auto json = nlohmann::json::parse(RunTizoCommand(arguments).out);
+    EXPECT_NE(svg.out.find(json["test"]["verdict"].get<std::string>() + "</text>"), std::string::npos);
+    if (name == "pairs") {
+      EXPECT_EQ(Occurrences(svg.out, "h14v14h-14z"), 45u * 44u);
+      continue;
+    }
+    arguments[5] = "csv";
+    const auto rows = CsvRows(RunTizoCommand(arguments).out);
+    size_t at = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const std::string bar = "<title>" + rows[r][0] + ": " + rows[r][1] + ", expected " + rows[r][3] + "</title>";
+      at = svg.out.find(bar, at);
+      ASSERT_NE(at, std::string::npos) << bar;
+    }
+    EXPECT_EQ(Occurrences(svg.out, "<rect "), rows.size());  // a bar a row, and the legend's swatch
+  }
+}
+
+// --output writes what standard output would get, atomically; the store's
+// own files are refused.
+TEST_F(ChartsAndReportTest, OutputGoesToTheFileAndNeverOverAStoreFile) {
+  WriteFreshInstallation();
+  WriteStore(Game645, FairDraws(30));
+  const CliResult shown = RunTizoCommand(StatsArguments("span", "svg"));
+  std::vector<std::string> arguments = StatsArguments("span", "svg");
+  arguments.insert(arguments.end(), {"--output", "span.svg"});
+  ASSERT_EQ(RunTizoCommand(arguments).code, 0);
+  EXPECT_EQ(ReadFile("span.svg"), shown.out);
+  const std::string before = DirectorySnapshot();
+  for (const std::vector<std::string>& refused : {std::vector<std::string>{"stats", "sums", "--game", "6/45"},
+                                                  std::vector<std::string>{"report", "--game", "6/45"}}) {
+    std::vector<std::string> command = refused;
+    command.insert(command.end(), {"--output", "MAX6.COL"});
+    const CliResult result = RunTizoCommand(command);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("MAX6.COL: one of the store's own files"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(DirectorySnapshot(), before);
+}
+
+// The report: well-formed, self-contained, a section per statistic named in
+// the contents, each with its chart, its table and the verdict that `stats`
+// gives; the combination only for tickets; the warning at the end.
+TEST_F(ChartsAndReportTest, ReportHoldsEveryStatisticAsStatsGivesIt) {
+  if (!HasXmllint()) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  WriteFreshInstallation();
+  WriteStore(Game645, FairDraws(120));
+  WriteFile("tickets.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n");
+  for (const bool tickets : {false, true}) {
+    SCOPED_TRACE(tickets ? "with tickets" : "without");
+    std::vector<std::string> arguments{"report", "--game", "6/45", "--last", "100"};
+    if (tickets) arguments.insert(arguments.end(), {"--tickets", "tickets.txt"});
+    const CliResult report = RunTizoCommand(arguments);
+    ASSERT_EQ(report.code, 0) << report.err;
+    WriteFile("report.html", report.out);
+    EXPECT_TRUE(WellFormed("report.html"));
+    ExpectSelfContained(report.out);
+    EXPECT_NE(report.out.find("<dd>the last 100 draws (draws 21 to 120), from draw 21 to draw 120</dd>"),
+              std::string::npos);
+    size_t sections = 0;
+    for (const StatisticCounting& counting : kStatisticCountings) {
+      const std::string name = counting.name;
+      const size_t at = report.out.find("<section id=\"" + name + "\">");
+      if (name == "combination" && !tickets) {
+        EXPECT_EQ(at, std::string::npos);
+        continue;
+      }
+      ASSERT_NE(at, std::string::npos) << name;
+      ++sections;
+      const std::string section = report.out.substr(at, report.out.find("</section>", at) - at);
+      std::vector<std::string> stats = StatsArguments(name, "json");
+      stats.insert(stats.end(), {"--last", "100"});
+      if (name == "combination") stats.insert(stats.end(), {"--tickets", "tickets.txt"});
+      if (name == "combination") stats.erase(stats.begin() + 6, stats.begin() + 12);
+      const auto json = nlohmann::json::parse(RunTizoCommand(stats).out);
+      const std::string verdict = json["test"]["verdict"];
+      EXPECT_NE(report.out.find("<li><a href=\"#" + name + "\">" + name + "</a>: " + verdict + "</li>"),
+                std::string::npos)
+          << name;
+      EXPECT_NE(section.find("<p class=\"verdict\">" + verdict + "</p>"), std::string::npos) << name;
+      EXPECT_EQ(Occurrences(section, "<svg "), 1u) << name;
+      EXPECT_NE(section.find("<th scope=\"col\">expected</th>"), std::string::npos) << name;
+      const size_t rows = name == "pairs" ? 20 : json["rows"].size();
+      EXPECT_EQ(Occurrences(section, "<tr><td>"), rows) << name;
+    }
+    EXPECT_EQ(Occurrences(report.out, "<section id="), sections + 1);
+    EXPECT_NE(report.out.find("<section id=\"chance\">"), std::string::npos);
+    EXPECT_NE(report.out.find("Of the " + std::to_string(sections) + " tests in this report, "), std::string::npos);
+    EXPECT_NE(report.out.find("1 in 8,145,060"), std::string::npos);
+  }
+}
+
+TEST_F(ChartsAndReportTest, ReportRefusesADamagedStore) {
+  WriteFreshInstallation();
+  WriteStore(Game645, FairDraws(5));
+  std::filesystem::remove("6col.3");
+  const CliResult report = RunTizoCommand({"report", "--game", "6/45", "--output", "report.html"});
+  EXPECT_EQ(report.code, 1);
+  EXPECT_NE(report.err.find("tizo: 6col.3: cannot be opened"), std::string::npos) << report.err;
+  EXPECT_FALSE(FileExists("report.html"));
+}
+
+}  // namespace

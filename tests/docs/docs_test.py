@@ -11,23 +11,20 @@ output shown. Every `$ tizo ...` runs in one scratch directory with its own
 store and must print what the README shows, where `...` stands for anything
 and a run of blanks for any blanks (so JSON may be wrapped). A session that
 starts with "on the sample store" (in the paragraph before it) runs on the
-sample store that this script makes: 3672 seeded random 6/45 draws, two a
-week from 1986-09-07, imported from a dated CSV file.
+sample store of tools/sample_store.py.
 
 Usage: docs_test.py options|examples TIZO README MANPAGE
 """
 
-import datetime
 import os
-import random
 import re
 import shlex
 import subprocess
 import sys
 import tempfile
 
-kSampleDraws = 3672
-kSampleSeed = 20261222
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from sample_store import MakeSampleStore  # noqa: E402
 
 
 def Run(tizo, args, cwd, env):
@@ -115,33 +112,16 @@ def OutputPattern(shown):
     return re.compile(r"\s*" + "".join(parts) + r"\s*", re.S)
 
 
-def MakeSample(tizo, directory, env):
-    rng = random.Random(kSampleSeed)
-    day = datetime.date(1986, 9, 7)
-    lines = ["date,n1,n2,n3,n4,n5,n6"]
-    for n in range(kSampleDraws):
-        numbers = sorted(rng.sample(range(1, 46), 6))
-        lines.append(day.isoformat() + "," + ",".join(map(str, numbers)))
-        day += datetime.timedelta(days=3 if n % 2 == 0 else 4)
-    path = os.path.join(directory, "sample.csv")
-    with open(path, "w") as out:
-        out.write("\n".join(lines) + "\n")
-    for args in (["init"], ["import", "--game", "6/45", path]):
-        done = Run(tizo, ["--data", os.path.join(directory, "store")] + args, directory, env)
-        if done.returncode != 0:
-            sys.exit(f"the sample store could not be made: {done.stderr}")
-
-
 def RunSession(tizo, number, paragraph, steps):
     failures = []
     with tempfile.TemporaryDirectory() as directory:
         env = dict(os.environ, LC_ALL="C.UTF-8", HOME=directory, XDG_DATA_HOME=os.path.join(directory, "xdg"))
         if "on the sample store" in paragraph:
-            MakeSample(tizo, directory, env)
+            MakeSampleStore(tizo, directory, env)
         else:
             Run(tizo, ["--data", os.path.join(directory, "store"), "init"], directory, env)
         for command, shown in steps:
-            words = shlex.split(command)
+            words = shlex.split(command, comments=True)
             if words[0] == "cat" and len(words) == 2:
                 with open(os.path.join(directory, words[1]), "w") as out:
                     out.write("\n".join(shown) + "\n")

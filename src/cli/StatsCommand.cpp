@@ -9,6 +9,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/DrawWindow.h"
 #include "cli/StatsReport.h"
 #include "cli/TableOutput.h"
 #include "core/Counting.h"
@@ -22,7 +23,7 @@ constexpr size_t kMostTickets = 50;
 constexpr size_t kFaultsShown = 20;
 
 struct StatsArguments {
-  int last = 0;  // 0: every stored draw
+  WindowOptions window;
   std::vector<int> numbers;
   std::string ticketsFile;
   bool showDraws = false;
@@ -30,12 +31,13 @@ struct StatsArguments {
   int top = 20;
 };
 
-// What a statistic counts: the draws chosen, with the store's number of the
-// first, and the combination's tickets.
+// What a statistic counts: the draws chosen, with what was published of
+// each and its number in the store, and the combination's tickets.
 struct StatsInput {
   const GameRules& rules;
   std::span<const Draw> draws;
-  int firstDraw;
+  std::span<const Published> published;
+  std::span<const int> drawNumbers;
   const StatsArguments& arguments;
   std::span<const Draw> tickets;
 };
@@ -46,7 +48,7 @@ struct StatsInput {
 struct Statistic {
   const char* name;
   const char* help;
-  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, --last and --format
+  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, the window and --format
   void (*check)(const GameRules& rules, const StatsArguments& arguments);
   StatisticResult (*count)(const StatisticCounting& counting, const StatsInput& input);
 };
@@ -99,16 +101,20 @@ StatisticResult FrequencyResult(const StatisticCounting& counting, const StatsIn
   const FrequencyTable numbers = CountNumbers(input.rules, input.draws);
   const std::vector<int32_t> longest = LongestAbsences(ShapeOf(input.rules), input.draws);
   const auto drawCount = static_cast<int32_t>(input.draws.size());
-  for (const char* column : {"last_draw", "since", "longest_gap"}) result.table.columns.emplace_back(column);
+  for (const char* column : {"last_draw", "last_date", "since", "longest_gap"}) {
+    result.table.columns.emplace_back(column);
+  }
   for (auto& row : result.table.rows) {
     const auto number = static_cast<size_t>(Whole(row[0]));
     const int32_t last = numbers[number].lastDraw;
-    row.emplace_back(last > 0 ? input.firstDraw - 1 + last : 0);
+    const auto index = static_cast<size_t>(last - 1);
+    row.emplace_back(last > 0 ? int64_t{input.drawNumbers[index]} : 0);
+    row.emplace_back(last > 0 ? DateText(input.published[index].date) : std::string());
     row.emplace_back(drawCount - last);
     row.emplace_back(longest[number]);
   }
   if (input.arguments.sort == "count") SortDescending(result.table, 1);
-  if (input.arguments.sort == "since") SortDescending(result.table, 6);
+  if (input.arguments.sort == "since") SortDescending(result.table, 7);
   return result;
 }
 
@@ -164,17 +170,20 @@ ResultTable PrizeTable(const StatsInput& input, const std::vector<std::optional<
   return table;
 }
 
-// The past draws a ticket won in: draw, its numbers, prize class, ticket.
+// The past draws a ticket won in: draw, label, date, its numbers, bonus,
+// prize class, ticket.
 ResultTable DrawsHit(const StatsInput& input, const std::vector<std::optional<int16_t>>& bonuses) {
-  ResultTable table{{"draw"}, {}, -1};
+  ResultTable table{{"draw", "label", "date"}, {}, -1};
   for (int p = 1; p <= input.rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
-  table.columns.insert(table.columns.end(), {"hits", "ticket"});
+  table.columns.insert(table.columns.end(), {"bonus", "hits", "ticket"});
   for (const Draw& ticket : input.tickets) {
     for (size_t n = 0; n < input.draws.size(); ++n) {
       const int c = PrizeClassOf(input.rules.PrizeClasses, ticket, input.draws[n], bonuses[n]);
       if (c < 0) continue;
-      std::vector<Cell> row{static_cast<int64_t>(input.firstDraw) + static_cast<int64_t>(n)};
+      const Published& facts = input.published[n];
+      std::vector<Cell> row{int64_t{input.drawNumbers[n]}, facts.label, DateText(facts.date)};
       for (int16_t number : input.draws[n].Numbers()) row.emplace_back(int64_t{number});
+      row.emplace_back(facts.bonus != 0 ? std::to_string(facts.bonus) : std::string());
       row.emplace_back(PrizeClassName(input.rules.PrizeClasses[static_cast<size_t>(c)]));
       row.emplace_back(NumbersText(ticket));
       table.rows.push_back(std::move(row));
@@ -184,7 +193,7 @@ ResultTable DrawsHit(const StatsInput& input, const std::vector<std::optional<in
 }
 
 StatisticResult CombinationResult(const StatisticCounting& counting, const StatsInput& input) {
-  const std::vector<std::optional<int16_t>> bonuses = KnownBonuses(input.draws);
+  const std::vector<std::optional<int16_t>> bonuses = KnownBonuses(input.published);
   const TallyInput tallyInput{ShapeOf(input.rules), input.draws, input.tickets};
   StatisticResult result{PrizeTable(input, bonuses), TestFairness(counting, tallyInput, counting.count(tallyInput))};
   result.bonusKnown = CountKnown(bonuses);
@@ -277,9 +286,7 @@ class StatsCommand : public Command {
     for (const Statistic& statistic : kStatistics) {
       CLI::App* command = stats.add_subcommand(statistic.name, statistic.help);
       AddGameOption(*command, game_);
-      command->add_option("--last", arguments_.last, "only the latest N draws")
-          ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
-          ->type_name("N");
+      AddWindowOptions(*command, arguments_.window);
       AddFormatOption(*command, format_, {"table", "csv", "json"});
       if (statistic.addOptions != nullptr) statistic.addOptions(*command, arguments_);
       commands_.push_back(command);
@@ -326,19 +333,24 @@ class StatsCommand : public Command {
 int StatsCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
   const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAll(rules);
+  const StoredDraws stored = context.store.ReadAllPublished(rules);
   if (stored.fault) {
     PrintStoreFault(rules, *stored.fault);
     return kExitFailure;
   }
   const Statistic& statistic = Chosen();
   if (!GatherTickets(rules, context)) return kExitFailure;
-  const std::span<const Draw> all = stored.draws;
-  const size_t count = arguments_.last > 0 ? std::min(all.size(), static_cast<size_t>(arguments_.last)) : all.size();
-  const std::span<const Draw> draws = all.subspan(all.size() - count);
-  const int first = static_cast<int>(all.size() - count) + 1;
-  const DrawRange range{count, first, static_cast<int>(all.size()), arguments_.last > 0};
-  const StatsInput input{rules, draws, first, arguments_, tickets_};
+  const ChosenDraws chosen = ChooseDraws(stored, arguments_.window);
+  NoteLeftOut(rules, chosen);
+  const bool any = !chosen.draws.empty();
+  const DrawRange range{chosen.draws.size(),
+                        any ? chosen.numbers.front() : 1,
+                        any ? chosen.numbers.back() : 0,
+                        !arguments_.window.Dated(),
+                        chosen.windowed ? RangeText(chosen) : "",
+                        any ? DateText(chosen.published.front().date) : "",
+                        any ? DateText(chosen.published.back().date) : ""};
+  const StatsInput input{rules, chosen.draws, chosen.published, chosen.numbers, arguments_, tickets_};
   WriteStatistic(std::cout, rules, statistic.name, FormatFromName(format_), range,
                  statistic.count(CountingOf(statistic.name), input));
   return kExitSuccess;

@@ -76,9 +76,17 @@ nlohmann::ordered_json JsonTest(const GameRules& rules, const FairnessResult& te
 
 void WriteJson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
                const StatisticResult& result) {
-  nlohmann::ordered_json json{{"game", GameName(rules)}, {"statistic", statistic},
-                              {"draws", range.count},    {"first_draw", range.first},
-                              {"last_draw", range.last}, {"rows", JsonRows(result.table)}};
+  nlohmann::ordered_json json{{"game", GameName(rules)},
+                              {"statistic", statistic},
+                              {"draws", range.count},
+                              {"first_draw", range.first},
+                              {"last_draw", range.last}};
+  auto date = [](const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+  };
+  json["first_date"] = date(range.firstDate);
+  json["last_date"] = date(range.lastDate);
+  json["rows"] = JsonRows(result.table);
   if (result.bonusKnown) json["bonus_known"] = *result.bonusKnown;
   if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
   json["test"] = JsonTest(rules, result.test);
@@ -87,9 +95,8 @@ void WriteJson(std::ostream& out, const GameRules& rules, const std::string& sta
 
 std::string Header(const GameRules& rules, const std::string& statistic, const DrawRange& range) {
   std::string header = GameName(rules) + ": " + statistic + " over ";
-  if (!range.latest || range.count == 0) return header + Plural(range.count, "draw");
-  return header + "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) + " to " +
-         std::to_string(range.last) + ")";
+  if (range.words.empty() || range.count == 0) return header + Plural(range.count, "draw");
+  return header + (range.latest ? "the last " : "") + Plural(range.count, "draw") + " (" + range.words + ")";
 }
 
 void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,

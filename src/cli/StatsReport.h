@@ -17,7 +17,9 @@ struct DrawRange {
   size_t count = 0;
   int first = 1;
   int last = 0;
-  bool latest = false;  // --last chose them
+  bool latest = false;              // --last alone chose them
+  std::string words;                // "draws 3573 to 3672, 2025-08-24 to 2026-08-21" when a window chose them, else ""
+  std::string firstDate, lastDate;  // "" when unknown
 };
 
 struct StatisticResult {

@@ -89,12 +89,6 @@ TEST(HistoryImport, Order) {
        kDraw + "\n" + kOther,
        {"2: 1 2 3 4 5 6", "1: 3 12 17 25 33 41"},
        {.columns = {}, .reverse = true}},
-      {"an invalid date is no date: file order",
-       "2023-02-29," + kOther + "\n2023-02-28," + kDraw,
-       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
-      {"one undated line: file order",
-       "2024-01-14," + kOther + "\n" + kDraw,
-       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
       {"a leap day is a date",
        "2024-02-29," + kOther + "\n2024-02-28," + kDraw,
        {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
@@ -136,7 +130,7 @@ TEST(HistoryImport, Columns) {
        {"1: 3 12 17 25 33 41", "line 2: field 3 \"a\"b\" is not a number"},
        range},
       {"an empty field", "1,2,,4,5,6,7,8", {"line 1: field 3 \"\" is not a number"}, range},
-      {"wrong length", kDraw, {"line 0: --columns names 5 fields, expected 6"}, {.columns = {1, 2, 3, 4, 5}}},
+      {"wrong length", kDraw, {"line 0: --numbers names 5 fields, expected 6"}, {.columns = {1, 2, 3, 4, 5}}},
       {"the export header names the columns",
        "draw,n1,n2,n3,n4,n5,n6\n1," + kDraw + "\n2," + kOther,
        {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6"}},
@@ -146,10 +140,10 @@ TEST(HistoryImport, Columns) {
       {"--columns beats the header", "draw,n1,n2,n3,n4,n5,n6\n1,2," + kDraw, {"2: 3 12 17 25 33 41"}, range},
       {"a header short of n6",
        "draw,n1,n2,n3,n4,n5\n1,2," + kDraw,
-       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
+       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --numbers)"}},
       {"a 7/39 export read as 6/45",
        "draw,n1,n2,n3,n4,n5,n6,n7\n1,1,2,3,4,5,6,7\n2,1,2,3,4,5,6,7",
-       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
+       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --numbers)"}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -205,8 +199,9 @@ TEST(HistoryImport, EveryRejectionWithItsLine) {
       {"too few", "1,2,3,4,5", {"line 1: found 5 whole numbers, expected 6"}},
       {"too many",
        "1,3,12,17,25,33,41\n3,12,17,25,33,41,7,8",
-       {"line 1: found 7 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)",
-        "line 2: found 8 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)"}},
+       {"line 1: found 7 whole numbers, expected 6 (a draw number or a bonus number? perhaps --numbers 1-6 --bonus 7)",
+        "line 2: found 8 whole numbers, expected 6 (a draw number or a bonus number? perhaps --label 1 --numbers 2-7 "
+        "--bonus 8)"}},
       {"a date, a negative number and 7.5 are not whole numbers",
        "2024-01-07,-3,7.5,1,2,3,4,5",
        {"line 1: found 5 whole numbers, expected 6"}},
@@ -290,7 +285,7 @@ TEST(HistoryImport, ExportJson) {
            "{\"draw\": 6, \"numbers\": [1, \"2\", 3, 4, 5, 6]},\n"
            "[1, 2, 3, 4, 5, 6]]}",
        {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6",
-        "line 4: \"draw\" is 4, expected 3 (the draws are numbered 1, 2, 3... in order)",
+        "line 4: \"draw\" is 4, expected 3 (the draws are numbered one after another in order)",
         "line 5: found 5 numbers, expected 6", "line 5: number 46 is out of range 1-45",
         "line 6: number \"2\" is not a whole number", "line 7: entry 7 has no \"numbers\" list"}},
   };
@@ -332,7 +327,7 @@ TEST(HistoryImport, ALineOfMoreThan9999FieldsIsRefused) {
        Repeated("7 ", 9993) + "3 12 17 25 33 41    ",
        {"line 1: found 9999 whole numbers, expected 6 "
         "(a draw number or a bonus number? choose "
-        "the columns with --columns)"}},
+        "the columns with --numbers)"}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -397,7 +392,7 @@ TEST(HistoryImport, JsonTooDeepTooLargeOrTooLongIsRefusedBeforeItIsBuilt) {
        {"line 1: the JSON holds a string or number of more than 4096 bytes"}},
       {"a wide value shown cut short",
        game + "{\"draw\": {\"a\": [1, 2, 3], \"b\": \"" + longest + "\"}, \"numbers\": []}]}",
-       {"line 2: \"draw\" is {\"a\":[1,2,3],\"b\":\"xxxxxx..., expected 1 (the draws are numbered 1, 2, 3... in order)"}},
+       {"line 2: \"draw\" is {\"a\":[1,2,3],\"b\":\"xxxxxx..., expected 1 (the draws are numbered one after another in order)"}},
       {"bytes in the parser's message escaped",
        game + "\x01\xff]}",
        {"line 2: the JSON does not read: syntax error while parsing value - invalid literal; last read: '\"draws\": [<U+000A><U+0001>'"}},

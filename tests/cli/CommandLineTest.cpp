@@ -39,7 +39,8 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
 TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
   WriteFreshInstallation();
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"frobnicate"}, "unknown command 'frobnicate'; the commands are init, import, export, stats, remove, check"},
+      {{"frobnicate"},
+       "unknown command 'frobnicate'; the commands are init, import, add, export, list, stats, remove, check"},
       {{"stat", "span"}, "unknown command 'stat'; did you mean 'stats'?"},
       {{"import", "file.csv"}, "--game is required"},
       {{"export", "--game", "6/49"}, "--game: 6/49 is not a game: 6/45, 645, 7/39, 739"},

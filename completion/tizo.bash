@@ -3,14 +3,16 @@
 
 _tizo_options() {
   case $1 in
-    import) echo "--game --columns --reverse --append --dry-run --help" ;;
-    export) echo "--game --format --output --help" ;;
+    import) echo "--game --numbers --columns --date --bonus --label --reverse --append --strict --dry-run --help" ;;
+    add) echo "--game --date --label --bonus --help" ;;
+    export) echo "--game --format --output --last --since --until --help" ;;
+    list) echo "--game --last --since --until --help" ;;
     stats)
       case $2 in
-        frequency) echo "--game --last --format --sort --help" ;;
-        pairs) echo "--game --last --format --top --help" ;;
-        combination) echo "--game --last --format --tickets --show-draws --help" ;;
-        *) echo "--game --last --format --help" ;;
+        frequency) echo "--game --last --since --until --format --sort --help" ;;
+        pairs) echo "--game --last --since --until --format --top --help" ;;
+        combination) echo "--game --last --since --until --format --tickets --show-draws --help" ;;
+        *) echo "--game --last --since --until --format --help" ;;
       esac
       ;;
     remove) echo "--game --last --help" ;;
@@ -42,7 +44,8 @@ _tizo() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      --data | --game | --columns | --format | --output | --last | --sort | --top | --tickets)
+      --data | --game | --columns | --numbers | --date | --bonus | --label | --since | --until | --format | --output | \
+        --last | --sort | --top | --tickets)
         [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
         ((i++))
         ;;
@@ -80,7 +83,7 @@ _tizo() {
       mapfile -t COMPREPLY < <(compgen -W "number count since" -- "$cur")
       return
       ;;
-    --columns | --last | --top) return ;;
+    --columns | --numbers | --date | --bonus | --label | --since | --until | --last | --top) return ;;
   esac
 
   if [[ $cur == -* ]]; then
@@ -90,7 +93,7 @@ _tizo() {
 
   case $command in
     "")
-      mapfile -t COMPREPLY < <(compgen -W "import export stats remove check" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "import add export list stats remove check" -- "$cur")
       ;;
     import)
       # The history file, or - for standard input.

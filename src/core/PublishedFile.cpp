@@ -9,6 +9,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/DirectoryListing.h"
 #include "core/TextFile.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr size_t kMostPublishedBytes = size_t{16} << 20;
 
 // The whole file, when it is a regular one of a sane size.
 bool ReadWhole(const GameRules& rules, std::string& text) {
-  const std::string name = ExistingFileName(rules.PublishedFileName);
+  const std::string name = SideFileName(rules);
   if (name.empty()) return false;
   const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -114,13 +115,21 @@ std::string Header(const GameRules& rules) {
 
 }  // namespace
 
+// Tizo alone writes the file, in lower case, so another case is only looked
+// for in a directory already listed: a store without the file must not pay
+// for reading 65 000 names.
+std::string SideFileName(const GameRules& rules) {
+  if (access(rules.PublishedFileName, F_OK) == 0) return rules.PublishedFileName;
+  return DirectoryIsListed() ? ExistingFileName(rules.PublishedFileName) : "";
+}
+
 PublishedReading ReadPublished(const GameRules& rules, std::span<const Draw> draws, int first) {
   PublishedReading reading;
   reading.facts.resize(draws.size());
   std::string text;
   reading.exists = ReadWhole(rules, text);
   if (!reading.exists) {
-    if (!ExistingFileName(rules.PublishedFileName).empty()) reading.problems.push_back({0, "cannot be read"});
+    if (!SideFileName(rules).empty()) reading.problems.push_back({0, "cannot be read"});
     return reading;
   }
   std::vector<int> seen(draws.size(), 0);

@@ -37,6 +37,9 @@ struct PublishedReading {
   bool exists = false;
 };
 
+// The side file's name as it stands on the disk; "" when there is none.
+std::string SideFileName(const GameRules& rules);
+
 // The facts of draws first, first + 1, ... that stand as given (the last
 // of them the store's last draw). Lines of draws before first are passed
 // over; lines of draws after the last are stale.

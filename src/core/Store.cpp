@@ -289,7 +289,7 @@ std::optional<Fault> StoreWriter::Append(const GameRules& rules, int16_t count, 
 std::optional<Fault> StoreWriter::ReplacePublished(const GameRules& rules, const PublishedChange& published) {
   const std::string content = PublishedContent(rules, published.draws, published.facts);
   if (content.empty()) {
-    if (!ExistingFileName(rules.PublishedFileName).empty() && !EraseFile(rules.PublishedFileName)) {
+    if (!SideFileName(rules).empty() && !EraseFile(SideFileName(rules))) {
       return Fault(FaultKind::CannotWrite, rules.PublishedFileName, 0, "", errno);
     }
     return std::nullopt;
@@ -306,10 +306,9 @@ std::optional<Fault> StoreWriter::Truncate(const GameRules& rules, int16_t count
   // Lines above the counter are already ignored: a failure here leaves the
   // store valid, and is reported once the draw files are gone.
   std::optional<Fault> fault;
-  if (!ExistingFileName(rules.PublishedFileName).empty()) {
+  if (const std::string name = SideFileName(rules); !name.empty()) {
     const std::string content = PublishedKept(rules, kept);
-    const bool trimmed = content.empty() ? EraseFile(rules.PublishedFileName)
-                                         : ReplaceFile(rules.PublishedFileName, content);
+    const bool trimmed = content.empty() ? EraseFile(name) : ReplaceFile(name, content);
     if (!trimmed) fault = Fault(FaultKind::CannotWrite, rules.PublishedFileName, 0, "", errno);
   }
   for (int n = count; n > kept; --n) EraseFile(DrawFileName(rules, n));

@@ -1,7 +1,8 @@
 // The command line over the largest store, measured side by side with bare
 // loops in the same run:
 //   import of 32767 draws into an empty store  vs  create, write and close
-//     the same 32767 files, then one flush;
+//     the same 32767 files, then one flush; the same with a date and a
+//     bonus number on every line (and so the side file written too);
 //   every `tizo stats NAME` as a whole process  vs  open, read and close
 //     every draw file;
 //   `tizo report` of every statistic (with a ticket, so the combination's
@@ -36,6 +37,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // ---- the program, in one place ----
+
+// One day apart from 1 January 1900, each with the lowest bonus number
+// beside its numbers.
+void WriteDatedHistory(const fs::path& path, const std::vector<std::vector<int>>& draws) {
+  std::ofstream history(path);
+  history << "date,n1,n2,n3,n4,n5,n6,bonus\n";
+  int year = 1900, month = 1, day = 1;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (const auto& draw : draws) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year % 10000, month % 100, day % 100);
+    history << date;
+    for (int number : draw) history << ',' << number;
+    int bonus = 1;
+    while (std::find(draw.begin(), draw.end(), bonus) != draw.end()) ++bonus;
+    history << ',' << bonus << '\n';
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (++day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
+      day = 1;
+      if (++month > 12) month = 1, ++year;
+    }
+  }
+}
 
 std::vector<std::string> ImportCommand(const fs::path& store, const std::string& history) {
   return {TIZO_BINARY, "--data", store.string(), "import", "--game", "6/45", history};
@@ -173,11 +197,14 @@ int main(int argc, char** argv) {
       history << '\n';
     }
   }
+  WriteDatedHistory(root / "dated.txt", draws);
   const fs::path store = root / "store";
   const std::string history = (root / "history.txt").string();
   const fs::path tickets = root / "tickets.txt", page = root / "report.html";
-  std::ofstream(tickets) << "3 12 17 25 33 41\n";
-  Figures importRuns, bareWrites, bareReads, reportRuns;
+  std::ofstream(tickets) << "3 12 17 25 33 41
+                            ";
+      const std::string dated = (root / "dated.txt").string();
+  Figures importRuns, datedRuns, bareWrites, bareReads, reportRuns;
   uintmax_t pageBytes = 0;
   std::vector<Figures> statsRuns(std::size(kStatisticCountings));
   for (int repeat = 0; repeat < run.repeats; ++repeat) {
@@ -201,12 +228,18 @@ int main(int argc, char** argv) {
     pageBytes = fs::file_size(page);
     FreshStore(store);
     start = Clock::now();
+    Run(ImportCommand(store, dated));
+    datedRuns.runs.push_back(Milliseconds(start));
+    if (!fs::exists(store / "published6.txt")) Fail("the dated import wrote no side file");
+    FreshStore(store);
+    start = Clock::now();
     BareWrite(store, draws);
     bareWrites.runs.push_back(Milliseconds(start));
   }
   fs::remove_all(root);
   const std::string count = std::to_string(run.draws) + " draws";
   bool within = Report("import " + count, importRuns, bareWrites, 2.0);
+  within = Report("import " + count + " with dates", datedRuns, bareWrites, 2.0) && within;
   for (size_t k = 0; k < statsRuns.size(); ++k) {
     const StatisticCounting& statistic = kStatisticCountings[k];
     const double extraMs = statistic.method == TestMethod::MonteCarlo ? 1000 : 0;

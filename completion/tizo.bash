@@ -3,17 +3,19 @@
 
 _tizo_options() {
   case $1 in
-    import) echo "--game --columns --reverse --append --dry-run --help" ;;
-    export) echo "--game --format --output --help" ;;
+    import) echo "--game --numbers --columns --date --bonus --label --reverse --append --strict --dry-run --help" ;;
+    add) echo "--game --date --label --bonus --help" ;;
+    export) echo "--game --format --output --last --since --until --help" ;;
+    list) echo "--game --last --since --until --help" ;;
     stats)
       case $2 in
-        frequency) echo "--game --last --format --output --sort --help" ;;
-        pairs) echo "--game --last --format --output --top --help" ;;
-        combination) echo "--game --last --format --output --tickets --show-draws --help" ;;
-        *) echo "--game --last --format --output --help" ;;
+        frequency) echo "--game --last --since --until --format --output --sort --help" ;;
+        pairs) echo "--game --last --since --until --format --output --top --help" ;;
+        combination) echo "--game --last --since --until --format --output --tickets --show-draws --help" ;;
+        *) echo "--game --last --since --until --format --output --help" ;;
       esac
       ;;
-    report) echo "--game --last --tickets --output --help" ;;
+    report) echo "--game --last --since --until --tickets --output --help" ;;
     remove) echo "--game --last --help" ;;
     check) echo "--repair --help" ;;
     *) echo "--data --help --version" ;;
@@ -43,7 +45,8 @@ _tizo() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      --data | --game | --columns | --format | --output | --last | --sort | --top | --tickets)
+      --data | --game | --columns | --numbers | --date | --bonus | --label | --since | --until | --format | --output | \
+        --last | --sort | --top | --tickets)
         [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
         ((i++))
         ;;
@@ -81,7 +84,7 @@ _tizo() {
       mapfile -t COMPREPLY < <(compgen -W "number count since" -- "$cur")
       return
       ;;
-    --columns | --last | --top) return ;;
+    --columns | --numbers | --date | --bonus | --label | --since | --until | --last | --top) return ;;
   esac
 
   if [[ $cur == -* ]]; then
@@ -91,7 +94,7 @@ _tizo() {
 
   case $command in
     "")
-      mapfile -t COMPREPLY < <(compgen -W "import export stats report remove check" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "init import add export list stats report remove check" -- "$cur")
       ;;
     import)
       # The history file, or - for standard input.

@@ -5,6 +5,8 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "core/FileCheck.h"
+#include "core/Plural.h"
+#include "core/PublishedFile.h"
 #include "core/TextFile.h"
 
 namespace {
@@ -120,15 +122,51 @@ int UnsoundDrawFiles(const Store& store, const GameRules& rules) {
   return unsound;
 }
 
+// Lines of the side files that no longer match their draws (or never
+// read): ignored by every reader, reported here, dropped by --repair.
+bool HandlePublishedLines(Store& store, const GameRules& rules, bool repair) {
+  const StoredDraws stored = store.ReadAll(rules);
+  if (stored.fault) return true;  // the draw files' own faults are reported already
+  const PublishedReading reading = ReadPublished(rules, stored.draws);
+  if (reading.problems.empty()) return true;
+  if (!repair) {
+    for (const PublishedProblem& problem : reading.problems) {
+      const std::string where = std::string(rules.PublishedFileName) +
+                                (problem.line > 0 ? ":" + std::to_string(problem.line) : "");
+      PrintFault(where, problem.reason + "; ignored ('tizo check --repair' drops it)");
+    }
+    return false;
+  }
+  size_t dropped = 0;
+  const auto fault = store.Write([&](StoreWriter& writer) -> std::optional<Fault> {
+    const StoredDraws now = writer.Reader().ReadAll(rules);
+    if (now.fault) return now.fault;
+    const PublishedReading again = ReadPublished(rules, now.draws);
+    dropped = again.problems.size();
+    return writer.ReplacePublished(rules, {now.draws, again.facts});
+  });
+  if (fault) {
+    PrintFault(*fault);
+    return false;
+  }
+  std::cout << "tizo: " << rules.PublishedFileName << ": " << Plural(dropped, "line")
+            << " that no draw matches dropped\n";
+  return true;
+}
+
 class CheckCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
-    command.add_flag("--repair", repair_, "set a damaged counter to the draws really stored");
+    command.add_flag("--repair", repair_,
+                     "set a damaged counter to the draws really stored, remove leftovers, drop stale side-file lines");
   }
 
   int Run(const CommandContext& context) override {
     bool sound = !repair_ || RepairBlankCounters(context.store);
     if (repair_) sound = HandleLeftovers(context.store, true) && sound;
+    if (repair_) {
+      for (const GameRules& rules : kGames) sound = HandlePublishedLines(context.store, rules, true) && sound;
+    }
     // Read under the shared lock, so that a writer cannot change the store
     // between the steps; the repairs above took the exclusive one.
     const LockFile reading = context.store.ReadLock();
@@ -144,6 +182,9 @@ class CheckCommand : public Command {
     int unsound = 0;
     for (const GameRules& rules : kGames) unsound += UnsoundDrawFiles(context.store, rules);
     if (!repair_) sound = HandleLeftovers(context.store, false) && sound;
+    if (!repair_) {
+      for (const GameRules& rules : kGames) sound = HandlePublishedLines(context.store, rules, false) && sound;
+    }
     return unsound == 0 && sound ? kExitSuccess : kExitFailure;
   }
 

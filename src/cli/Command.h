@@ -39,3 +39,5 @@ std::unique_ptr<Command> MakeStatsCommand();
 std::unique_ptr<Command> MakeReportCommand();
 std::unique_ptr<Command> MakeRemoveCommand();
 std::unique_ptr<Command> MakeCheckCommand();
+std::unique_ptr<Command> MakeListCommand();
+std::unique_ptr<Command> MakeAddCommand();

@@ -40,7 +40,9 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {"init", "lay a fresh store into a directory that holds none", MakeInitCommand, StoreUse::Fresh, nullptr},
     {"import", "add a history file's draws to the store", MakeImportCommand, StoreUse::Existing, nullptr},
-    {"export", "write every stored draw", MakeExportCommand, StoreUse::Existing, nullptr},
+    {"add", "store one draw typed on the command line", MakeAddCommand, StoreUse::Existing, nullptr},
+    {"export", "write the stored draws", MakeExportCommand, StoreUse::Existing, nullptr},
+    {"list", "show the stored draws with their dates, newest last", MakeListCommand, StoreUse::Existing, nullptr},
     {"stats", "a statistic of the stored draws", MakeStatsCommand, StoreUse::Existing, "statistic"},
     {"report", "every statistic with its chart in one HTML page", MakeReportCommand, StoreUse::Existing, nullptr},
     {"remove", "take back the last draws of a game", MakeRemoveCommand, StoreUse::Existing, nullptr},

@@ -2,33 +2,50 @@
 #include <sstream>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/DrawWindow.h"
 #include "cli/Output.h"
+#include "cli/TableOutput.h"
 
 namespace {
 
-void WriteCsvDraws(std::ostream& out, const GameRules& rules, const std::vector<Draw>& draws) {
-  out << "draw";
+// A label holds no control character, but may hold a comma or a quote.
+std::string CsvText(const std::string& text) {
+  if (text.find_first_of(",\"") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char ch : text) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return quoted + "\"";
+}
+
+void WriteCsvDraws(std::ostream& out, const GameRules& rules, const ChosenDraws& chosen) {
+  out << "draw,label,date";
   for (int p = 1; p <= rules.NumbersPerDraw; ++p) out << ",n" << p;
-  out << '\n';
-  for (size_t n = 0; n < draws.size(); ++n) {
-    out << n + 1;
-    for (int16_t number : draws[n].Numbers()) out << ',' << number;
-    out << '\n';
+  out << ",bonus\n";
+  for (size_t n = 0; n < chosen.draws.size(); ++n) {
+    const Published& facts = chosen.published[n];
+    out << chosen.numbers[n] << ',' << CsvText(facts.label) << ',' << DateText(facts.date);
+    for (int16_t number : chosen.draws[n].Numbers()) out << ',' << number;
+    out << ',' << (facts.bonus != 0 ? std::to_string(facts.bonus) : "") << '\n';
   }
 }
 
 // One draw to a line, so that a long history stays readable and diffable.
-void WriteJsonDraws(std::ostream& out, const GameRules& rules, const std::vector<Draw>& draws) {
+void WriteJsonDraws(std::ostream& out, const GameRules& rules, const ChosenDraws& chosen) {
   out << "{\"game\": \"" << GameName(rules) << "\", \"draws\": [";
-  for (size_t n = 0; n < draws.size(); ++n) {
-    out << (n > 0 ? ",\n" : "\n") << "{\"draw\": " << n + 1 << ", \"numbers\": [";
+  for (size_t n = 0; n < chosen.draws.size(); ++n) {
+    const Published& facts = chosen.published[n];
+    const nlohmann::json label = facts.label.empty() ? nlohmann::json() : nlohmann::json(facts.label);
+    const nlohmann::json date = facts.date.Known() ? nlohmann::json(DateText(facts.date)) : nlohmann::json();
+    out << (n > 0 ? ",\n" : "\n") << "{\"draw\": " << chosen.numbers[n] << ", \"label\": " << label.dump()
+        << ", \"date\": " << date.dump() << ", \"numbers\": [";
     const char* separator = "";
-    for (int16_t number : draws[n].Numbers()) out << std::exchange(separator, ", ") << number;
-    out << "]}";
+    for (int16_t number : chosen.draws[n].Numbers()) out << std::exchange(separator, ", ") << number;
+    out << "], \"bonus\": " << (facts.bonus != 0 ? std::to_string(facts.bonus) : "null") << "}";
   }
-  out << (draws.empty() ? "]}\n" : "\n]}\n");
+  out << (chosen.draws.empty() ? "]}\n" : "\n]}\n");
 }
 
 class ExportCommand : public Command {
@@ -37,6 +54,7 @@ class ExportCommand : public Command {
     AddGameOption(command, game_);
     AddFormatOption(command, format_, {"csv", "json"});
     command.add_option("--output", output_, "the file to write (default: standard output)")->type_name("FILE");
+    AddWindowOptions(command, window_);
   }
 
   int Run(const CommandContext& context) override;
@@ -45,21 +63,25 @@ class ExportCommand : public Command {
   std::string game_;
   std::string format_;
   std::string output_;
+  WindowOptions window_;
 };
 
 int ExportCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
   const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAll(rules);
+  const StoredDraws stored = context.store.ReadAllPublished(rules);
   if (stored.fault) {
     PrintFault(*stored.fault);
     return kExitFailure;
   }
+  const ChosenDraws chosen = ChooseDraws(stored, window_);
+  NoteLeftOut(rules, chosen);
+  if (chosen.windowed) PrintFault(GameName(rules) + ": exporting " + RangeText(chosen));
   std::ostringstream text;
   if (format_ == "json") {
-    WriteJsonDraws(text, rules, stored.draws);
+    WriteJsonDraws(text, rules, chosen);
   } else {
-    WriteCsvDraws(text, rules, stored.draws);
+    WriteCsvDraws(text, rules, chosen);
   }
   if (output_.empty()) {
     std::cout << text.str();

@@ -11,6 +11,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/TableOutput.h"
 #include "core/HistoryImport.h"
 #include "core/ImportDraws.h"
 #include "core/Plural.h"
@@ -77,11 +78,43 @@ Input ReadInput(const std::string& file) {
   return input;
 }
 
-void PrintFaults(const std::string& name, const ParsedHistory& parsed) {
-  for (const ImportFault& fault : parsed.faults) {
+void PrintFaults(const std::string& name, const std::vector<ImportFault>& faults, size_t more,
+                 const std::string& what) {
+  for (const ImportFault& fault : faults) {
     PrintFault(fault.line > 0 ? name + ":" + std::to_string(fault.line) : name, fault.reason);
   }
-  if (parsed.moreFaults > 0) PrintFault(name, "... and " + Plural(parsed.moreFaults, "more fault"));
+  if (more > 0) PrintFault(name, "... and " + Plural(more, "more " + what));
+}
+
+// The first and the last three draws as they would be stored, so that a
+// wrong choice of columns shows before anything is written.
+void ShowDraws(const GameRules& rules, std::span<const ParsedDraw> draws, int firstNumber) {
+  ResultTable table{{"draw", "label", "date", "numbers", "bonus"}, {}, -1};
+  constexpr size_t kShown = 3;
+  for (size_t k = 0; k < draws.size(); ++k) {
+    if (k == kShown && draws.size() > 2 * kShown) {
+      table.rows.push_back({std::string("..."), std::string(), std::string(), std::string(), std::string()});
+      k = draws.size() - kShown;
+    }
+    const Published& facts = draws[k].published;
+    table.rows.push_back({int64_t{firstNumber} + static_cast<int64_t>(k), facts.label, DateText(facts.date),
+                          NumbersText(draws[k].draw), facts.bonus != 0 ? std::to_string(facts.bonus) : ""});
+  }
+  std::cout << GameName(rules) << ": the file's draws as they would be stored\n";
+  WritePersonTable(std::cout, table);
+}
+
+// "dates and bonus numbers"
+std::string AddedFacts(const ImportOutcome& outcome) {
+  std::vector<std::string> kinds;
+  if (outcome.datesAdded) kinds.emplace_back("dates");
+  if (outcome.labelsAdded) kinds.emplace_back("labels");
+  if (outcome.bonusesAdded) kinds.emplace_back("bonus numbers");
+  std::string text;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    text += (k == 0 ? "" : k + 1 == kinds.size() ? " and " : ", ") + kinds[k];
+  }
+  return text;
 }
 
 // "6/45: writing draw 1200 of 3124", kept on one line of the terminal.
@@ -98,9 +131,18 @@ class ImportCommand : public Command {
     AddGameOption(command, game_);
     command
         .add_option(
-            "--columns", columns_,
-            "the fields that hold the numbers, e.g. 3-8 or 2,4,5,6,7,8 (else a header's n1..nK, else every whole number)")
+            "--numbers,--columns", columns_,
+            "the fields that hold the numbers, e.g. 3-8 or 2,4,5,6,7,8 (else the header's names, else every whole number)")
         ->type_name("LIST");
+    const auto field = WholeNumber(1, 9999, "a field");
+    command.add_option("--date", dateColumn_, "the field that holds the date")->transform(field)->type_name("COL");
+    command.add_option("--bonus", bonusColumn_, "the field that holds the bonus number")
+        ->transform(field)
+        ->type_name("COL");
+    command.add_option("--label", labelColumn_, "the field that holds the lottery's own draw number")
+        ->transform(field)
+        ->type_name("COL");
+    command.add_flag("--strict", strict_, "make every warning a fault");
     command.add_flag("--reverse", reverse_, "the file lists the newest draw first (when it has no dates)");
     command.add_flag("--append", append_, "add every draw after the stored ones");
     command.add_flag("--dry-run", dryRun_, "check everything and write nothing");
@@ -110,7 +152,7 @@ class ImportCommand : public Command {
   void CheckValues() override {
     if (columns_.empty()) return;
     const auto list = ParseColumnList(columns_);
-    if (!list) throw UsageError{"--columns: \"" + columns_ + "\" is not a list such as 3-8 or 2,4,5,6,7,8"};
+    if (!list) throw UsageError{"--numbers: \"" + columns_ + "\" is not a list such as 3-8 or 2,4,5,6,7,8"};
     columnList_ = *list;
   }
 
@@ -121,6 +163,10 @@ class ImportCommand : public Command {
   std::string columns_;
   std::vector<int> columnList_;
   std::string file_;
+  int dateColumn_ = 0;
+  int bonusColumn_ = 0;
+  int labelColumn_ = 0;
+  bool strict_ = false;
   bool reverse_ = false;
   bool append_ = false;
   bool dryRun_ = false;
@@ -135,11 +181,22 @@ int ImportCommand::Run(const CommandContext& context) {
     PrintFault(name, input.fault);
     return kExitFailure;
   }
-  const ParsedHistory parsed = ParseHistory(input.text, rules, ImportOptions{columnList_, reverse_});
+  const ImportOptions options{columnList_, dateColumn_, bonusColumn_, labelColumn_, reverse_};
+  const ParsedHistory parsed = ParseHistory(input.text, rules, options);
   if (!parsed.faults.empty()) {
-    PrintFaults(name, parsed);
+    PrintFaults(name, parsed.faults, parsed.moreFaults, "fault");
     return kExitFailure;
   }
+  if (strict_ && !parsed.warnings.empty()) {
+    PrintFaults(name, parsed.warnings, parsed.moreWarnings, "fault");
+    return kExitFailure;
+  }
+  auto warn = [&] {
+    std::vector<ImportFault> warnings = parsed.warnings;
+    for (ImportFault& warning : warnings) warning.reason = "warning: " + warning.reason;
+    PrintFaults(name, warnings, parsed.moreWarnings, "warning");
+  };
+  if (!dryRun_) warn();
   const bool showProgress = StandardErrorIsTerminal() && !dryRun_;
   bool progressShown = false;
   auto progress = [&](size_t written, size_t total) {
@@ -161,8 +218,16 @@ int ImportCommand::Run(const CommandContext& context) {
     }
     return kExitFailure;
   }
+  if (dryRun_) ShowDraws(rules, parsed.draws, append_ ? outcome.storedBefore + 1 : 1);
   std::cout << GameName(rules) << ": " << Plural(parsed.draws.size(), "draw") << " read, " << outcome.added
-            << " added, " << outcome.stored << " stored" << (dryRun_ ? " (dry run: nothing written)" : "") << '\n';
+            << " added, " << outcome.stored << " stored";
+  if (outcome.completed > 0)
+    std::cout << "; " << AddedFacts(outcome) << " added to " << Plural(outcome.completed, "stored draw");
+  std::cout << (dryRun_ ? " (dry run: nothing written)" : "") << '\n';
+  if (dryRun_) {
+    std::cout.flush();
+    warn();
+  }
   return kExitSuccess;
 }
 

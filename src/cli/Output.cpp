@@ -46,7 +46,8 @@ bool IsStoreFile(const std::string& path) {
   for (const char* file : {SettingsFile, kStoreLockFile, kProgramLockFile})
     ours = ours || strcasecmp(name.c_str(), file) == 0;
   for (const GameRules& rules : kGames) {
-    ours = ours || strcasecmp(name.c_str(), rules.CounterFileName) == 0 || IsDrawFileName(name, rules.DrawFilePrefix);
+    ours = ours || strcasecmp(name.c_str(), rules.CounterFileName) == 0 ||
+           strcasecmp(name.c_str(), rules.PublishedFileName) == 0 || IsDrawFileName(name, rules.DrawFilePrefix);
   }
   return ours;
 }

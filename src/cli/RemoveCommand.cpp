@@ -18,6 +18,8 @@ std::optional<Fault> ListRemoved(const GameRules& rules, const RemovedDraws& rem
     for (int16_t number : reading.opened ? reading.draw.Numbers() : std::span<const int16_t>{}) {
       std::cout << ' ' << number;
     }
+    const Published facts = k < removed.published.size() ? removed.published[k] : Published{};
+    if (facts.date.Known()) std::cout << " (" << DateText(facts.date) << ")";
     std::cout << '\n';
   }
   return StandardOutputFault();

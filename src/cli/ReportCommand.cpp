@@ -16,7 +16,7 @@ class ReportCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
     AddGameOption(command, game_);
-    AddLastOption(command, arguments_.last);
+    AddWindowOptions(command, arguments_.window);
     command.add_option("--tickets", arguments_.ticketsFile, "tickets for the combination's section, one a line")
         ->type_name("FILE");
     command.add_option("--output", output_, "the HTML file to write (default: standard output)")->type_name("FILE");
@@ -42,7 +42,7 @@ void KeepTopPairs(ReportSection& section) {
 int ReportCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
   const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAll(rules);
+  const StoredDraws stored = context.store.ReadAllPublished(rules);
   if (stored.fault) {
     PrintStoreFault(rules, *stored.fault);
     return kExitFailure;
@@ -50,16 +50,19 @@ int ReportCommand::Run(const CommandContext& context) {
   const auto tickets = GatherTickets(rules, {}, arguments_.ticketsFile, context.startDirectory);
   if (!tickets) return kExitFailure;
   arguments_.top = 0;
-  const DrawWindow window = LatestDraws(stored.draws, arguments_.last);
-  ReportInput report{rules, stored.draws.size(), window.range, {}};
+  const ChosenDraws chosen = ChooseDraws(stored, arguments_.window);
+  NoteLeftOut(rules, chosen);
+  const DrawRange range = RangeOf(chosen, arguments_.window);
+  ReportInput report{rules, stored.draws.size(), range, {}};
   for (const Statistic& statistic : Statistics()) {
     // Only the combination counts tickets, as `stats` alone gives them to it.
     const bool counting = CountsTickets(statistic);
     if (counting && tickets->empty()) continue;
-    const StatsInput input{rules, window.draws, window.range.first, arguments_,
-                           counting ? std::span<const Draw>(*tickets) : std::span<const Draw>()};
+    const StatsInput input{
+        rules,          chosen.draws, chosen.published,
+        chosen.numbers, arguments_,   counting ? std::span<const Draw>(*tickets) : std::span<const Draw>()};
     ReportSection section{statistic.name, statistic.help, CountStatistic(statistic, input), "", ""};
-    section.svg = StatisticSvg(rules, statistic.name, window.range, section.result);
+    section.svg = StatisticSvg(rules, statistic.name, range, section.result);
     if (DrawnAsHeatMap(statistic.name)) KeepTopPairs(section);
     report.sections.push_back(std::move(section));
   }

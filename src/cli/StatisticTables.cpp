@@ -67,16 +67,20 @@ StatisticResult FrequencyResult(const StatisticCounting& counting, const StatsIn
   const FrequencyTable numbers = CountNumbers(input.rules, input.draws);
   const std::vector<int32_t> longest = LongestAbsences(ShapeOf(input.rules), input.draws);
   const auto drawCount = static_cast<int32_t>(input.draws.size());
-  for (const char* column : {"last_draw", "since", "longest_gap"}) result.table.columns.emplace_back(column);
+  for (const char* column : {"last_draw", "last_date", "since", "longest_gap"}) {
+    result.table.columns.emplace_back(column);
+  }
   for (auto& row : result.table.rows) {
     const auto number = static_cast<size_t>(Whole(row[0]));
     const int32_t last = numbers[number].lastDraw;
-    row.emplace_back(last > 0 ? input.firstDraw - 1 + last : 0);
+    const auto index = static_cast<size_t>(last - 1);
+    row.emplace_back(last > 0 ? int64_t{input.drawNumbers[index]} : 0);
+    row.emplace_back(last > 0 ? DateText(input.published[index].date) : std::string());
     row.emplace_back(drawCount - last);
     row.emplace_back(longest[number]);
   }
   if (input.arguments.sort == "count") SortDescending(result.table, 1);
-  if (input.arguments.sort == "since") SortDescending(result.table, 6);
+  if (input.arguments.sort == "since") SortDescending(result.table, 7);
   return result;
 }
 
@@ -132,17 +136,20 @@ ResultTable PrizeTable(const StatsInput& input, const std::vector<std::optional<
   return table;
 }
 
-// The past draws a ticket won in: draw, its numbers, prize class, ticket.
+// The past draws a ticket won in: draw, label, date, its numbers, bonus,
+// prize class, ticket.
 ResultTable DrawsHit(const StatsInput& input, const std::vector<std::optional<int16_t>>& bonuses) {
-  ResultTable table{{"draw"}, {}, -1};
+  ResultTable table{{"draw", "label", "date"}, {}, -1};
   for (int p = 1; p <= input.rules.NumbersPerDraw; ++p) table.columns.push_back("n" + std::to_string(p));
-  table.columns.insert(table.columns.end(), {"hits", "ticket"});
+  table.columns.insert(table.columns.end(), {"bonus", "hits", "ticket"});
   for (const Draw& ticket : input.tickets) {
     for (size_t n = 0; n < input.draws.size(); ++n) {
       const int c = PrizeClassOf(input.rules.PrizeClasses, ticket, input.draws[n], bonuses[n]);
       if (c < 0) continue;
-      std::vector<Cell> row{static_cast<int64_t>(input.firstDraw) + static_cast<int64_t>(n)};
+      const Published& facts = input.published[n];
+      std::vector<Cell> row{int64_t{input.drawNumbers[n]}, facts.label, DateText(facts.date)};
       for (int16_t number : input.draws[n].Numbers()) row.emplace_back(int64_t{number});
+      row.emplace_back(facts.bonus != 0 ? std::to_string(facts.bonus) : std::string());
       row.emplace_back(PrizeClassName(input.rules.PrizeClasses[static_cast<size_t>(c)]));
       row.emplace_back(NumbersText(ticket));
       table.rows.push_back(std::move(row));
@@ -152,7 +159,7 @@ ResultTable DrawsHit(const StatsInput& input, const std::vector<std::optional<in
 }
 
 StatisticResult CombinationResult(const StatisticCounting& counting, const StatsInput& input) {
-  const std::vector<std::optional<int16_t>> bonuses = KnownBonuses(input.draws);
+  const std::vector<std::optional<int16_t>> bonuses = KnownBonuses(input.published);
   const TallyInput tallyInput{ShapeOf(input.rules), input.draws, input.tickets};
   StatisticResult result{PrizeTable(input, bonuses), TestFairness(counting, tallyInput, counting.count(tallyInput))};
   result.bonusKnown = CountKnown(bonuses);

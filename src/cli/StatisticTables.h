@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/DrawWindow.h"
 #include "cli/StatsReport.h"
 #include "core/Draw.h"
 #include "core/Fault.h"
@@ -17,7 +18,7 @@
 #include "core/Statistics.h"
 
 struct StatsArguments {
-  int last = 0;  // 0: every stored draw
+  WindowOptions window;
   std::vector<int> numbers;
   std::string ticketsFile;
   bool showDraws = false;
@@ -25,12 +26,13 @@ struct StatsArguments {
   int top = 20;
 };
 
-// What a statistic counts: the draws chosen, with the store's number of the
-// first, and the combination's tickets.
+// What a statistic counts: the draws chosen, with what was published of
+// each and its number in the store, and the combination's tickets.
 struct StatsInput {
   const GameRules& rules;
   std::span<const Draw> draws;
-  int firstDraw;
+  std::span<const Published> published;
+  std::span<const int> drawNumbers;
   const StatsArguments& arguments;
   std::span<const Draw> tickets;
 };
@@ -39,7 +41,7 @@ struct StatsInput {
 struct Statistic {
   const char* name;
   const char* help;
-  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, --last and --format
+  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, the window and --format
   void (*check)(const GameRules& rules, const StatsArguments& arguments);
   StatisticResult (*count)(const StatisticCounting& counting, const StatsInput& input);
 };

@@ -17,7 +17,7 @@ class StatsCommand : public Command {
     for (const Statistic& statistic : Statistics()) {
       CLI::App* command = stats.add_subcommand(statistic.name, statistic.help);
       AddGameOption(*command, game_);
-      AddLastOption(*command, arguments_.last);
+      AddWindowOptions(*command, arguments_.window);
       AddFormatOption(*command, format_, {"table", "csv", "json", "svg"});
       command->add_option("--output", output_, "the file to write (default: standard output)")->type_name("FILE");
       if (statistic.addOptions != nullptr) statistic.addOptions(*command, arguments_);
@@ -49,7 +49,7 @@ class StatsCommand : public Command {
 int StatsCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
   const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAll(rules);
+  const StoredDraws stored = context.store.ReadAllPublished(rules);
   if (stored.fault) {
     PrintStoreFault(rules, *stored.fault);
     return kExitFailure;
@@ -59,10 +59,12 @@ int StatsCommand::Run(const CommandContext& context) {
   if (!tickets) return kExitFailure;
   const OutputFormat format = FormatFromName(format_);
   if (format == OutputFormat::Svg && DrawnAsHeatMap(statistic.name)) arguments_.top = 0;
-  const DrawWindow window = LatestDraws(stored.draws, arguments_.last);
-  const StatsInput input{rules, window.draws, window.range.first, arguments_, *tickets};
+  const ChosenDraws chosen = ChooseDraws(stored, arguments_.window);
+  NoteLeftOut(rules, chosen);
+  const DrawRange range = RangeOf(chosen, arguments_.window);
+  const StatsInput input{rules, chosen.draws, chosen.published, chosen.numbers, arguments_, *tickets};
   std::ostringstream text;
-  WriteStatistic(text, rules, statistic.name, format, window.range, CountStatistic(statistic, input));
+  WriteStatistic(text, rules, statistic.name, format, range, CountStatistic(statistic, input));
   if (const auto fault = WriteOutput(output_.empty() ? "-" : output_, Absolute(output_, context.startDirectory),
                                      text.str())) {
     PrintFault(*fault);

@@ -45,9 +45,17 @@ nlohmann::ordered_json JsonTest(const GameRules& rules, const FairnessResult& te
 
 void WriteJson(std::ostream& out, const GameRules& rules, const std::string& statistic, const DrawRange& range,
                const StatisticResult& result) {
-  nlohmann::ordered_json json{{"game", GameName(rules)}, {"statistic", statistic},
-                              {"draws", range.count},    {"first_draw", range.first},
-                              {"last_draw", range.last}, {"rows", JsonRows(result.table)}};
+  nlohmann::ordered_json json{{"game", GameName(rules)},
+                              {"statistic", statistic},
+                              {"draws", range.count},
+                              {"first_draw", range.first},
+                              {"last_draw", range.last}};
+  auto date = [](const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+  };
+  json["first_date"] = date(range.firstDate);
+  json["last_date"] = date(range.lastDate);
+  json["rows"] = JsonRows(result.table);
   if (result.bonusKnown) json["bonus_known"] = *result.bonusKnown;
   if (result.drawsHit) json["draws_hit"] = JsonRows(*result.drawsHit);
   json["test"] = JsonTest(rules, result.test);
@@ -70,16 +78,9 @@ void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::strin
 
 }  // namespace
 
-DrawWindow LatestDraws(std::span<const Draw> stored, int last) {
-  const size_t count = last > 0 ? std::min(stored.size(), static_cast<size_t>(last)) : stored.size();
-  const size_t skipped = stored.size() - count;
-  return {stored.subspan(skipped), {count, static_cast<int>(skipped) + 1, static_cast<int>(stored.size()), last > 0}};
-}
-
 std::string WindowText(const DrawRange& range) {
-  if (!range.latest || range.count == 0) return Plural(range.count, "draw");
-  return "the last " + Plural(range.count, "draw") + " (draws " + std::to_string(range.first) + " to " +
-         std::to_string(range.last) + ")";
+  if (range.words.empty() || range.count == 0) return Plural(range.count, "draw");
+  return (range.latest ? "the last " : "") + Plural(range.count, "draw") + " (" + range.words + ")";
 }
 
 std::string StatisticTitle(const GameRules& rules, const std::string& statistic, const DrawRange& range) {

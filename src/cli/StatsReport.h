@@ -12,26 +12,18 @@
 #include "core/Fairness.h"
 #include "core/GameRules.h"
 
-#include <span>
-
-#include "core/Draw.h"
-
 // The draws counted: the store's draws first to last.
 struct DrawRange {
   size_t count = 0;
   int first = 1;
   int last = 0;
-  bool latest = false;  // --last chose them
+  bool latest = false;              // --last alone chose them
+  std::string words;                // "draws 3573 to 3672, 2025-08-24 to 2026-08-21" when a window chose them, else ""
+  std::string firstDate, lastDate;  // "" when unknown
 };
 
-struct DrawWindow {
-  std::span<const Draw> draws;
-  DrawRange range;
-};
-// The latest `last` of the stored draws; every one for 0.
-DrawWindow LatestDraws(std::span<const Draw> stored, int last);
 // The draws counted in words, the one place that names them: "60 draws",
-// "the last 100 draws (draws 3573 to 3672)".
+// "the last 100 draws (draws 3573 to 3672, 2025-08-24 to 2026-08-21)".
 std::string WindowText(const DrawRange& range);
 
 struct StatisticResult {

@@ -51,7 +51,9 @@ nlohmann::ordered_json JsonValue(const Cell& cell) {
   if (const auto* decimal = std::get_if<Decimal>(&cell)) {
     return static_cast<double>(decimal->units) / static_cast<double>(PowerOfTen(decimal->places));
   }
-  return std::get<std::string>(cell);
+  // An empty text is a value not known: a draw's date, label or bonus.
+  const std::string& text = std::get<std::string>(cell);
+  return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
 }
 
 int64_t BarValue(const std::vector<Cell>& row, int column) {

@@ -36,7 +36,8 @@ OutputFormat FormatFromName(const std::string& name);
 std::string CellText(const Cell& cell);
 
 void WriteCsv(std::ostream& out, const ResultTable& table);
-// The rows as objects keyed by the column names; a Decimal is a JSON number.
+// The rows as objects keyed by the column names; a Decimal is a JSON number,
+// an empty text null.
 nlohmann::ordered_json JsonRows(const ResultTable& table);
 // Aligned columns, each row with a bar proportional to its barColumn value.
 void WritePersonTable(std::ostream& out, const ResultTable& table);

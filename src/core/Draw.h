@@ -1,7 +1,7 @@
 #pragma once
 // One draw: its numbers, ascending. The store keeps each in a file of its
 // own; everything that reads, counts, imports or exports draws passes
-// these.
+// these. What was published beside the numbers is core/Published.h.
 
 #include <array>
 #include <cstdint>
@@ -21,10 +21,6 @@ struct Draw {
   std::span<const int16_t> Numbers() const { return {numbers.data(), static_cast<size_t>(size)}; }
   bool operator==(const Draw&) const = default;
 };
-
-// The draw's bonus number, when the store knows it. No draw carries one
-// yet, so the prize classes with a bonus count no draw.
-inline std::optional<int16_t> KnownBonus(const Draw&) { return std::nullopt; }
 
 // A draw of the game from the given numbers, sorted; nullopt unless they
 // are NumbersPerDraw different numbers from 1 to HighestNumber.

@@ -31,14 +31,16 @@ struct GameRules {
   int16_t HighestNumber;
   const char* CounterFileName;
   const char* DrawFilePrefix;
+  // Each draw as published (core/PublishedFile.h); no older program reads it.
+  const char* PublishedFileName;
   // The combination test counts the draws that hit this many numbers or more.
   int16_t LowestCountedHits;
   std::span<const PrizeClass> PrizeClasses;
 };
 
 inline constexpr std::array<GameRules, 2> kGames{{
-    {"6/45", "645", 6, 45, "max6.col", "6col.", 3, kPrizeClasses645},
-    {"7/39", "739", 7, 39, "max7.col", "7col.", 4, kPrizeClasses739},
+    {"6/45", "645", 6, 45, "max6.col", "6col.", "published6.txt", 3, kPrizeClasses645},
+    {"7/39", "739", 7, 39, "max7.col", "7col.", "published7.txt", 4, kPrizeClasses739},
 }};
 
 inline constexpr const GameRules& Game645 = kGames[0];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -34,7 +35,7 @@ constexpr size_t kMostJsonValues = 1'000'000;
 constexpr size_t kMostJsonToken = 4096;
 constexpr size_t kMostShownField = 24;
 constexpr size_t kMostShownMessage = 160;
-constexpr std::string_view kColumnsHint = " (choose the columns with --columns)";
+constexpr std::string_view kColumnsHint = " (choose the columns with --numbers)";
 
 // ---- Lines -------------------------------------------------------------
 
@@ -194,60 +195,6 @@ int64_t ReadWholeNumber(std::string_view field) {
   return value;
 }
 
-// Reads 1 to maxDigits digits at pos.
-bool ReadDigits(std::string_view text, size_t& pos, size_t maxDigits, int& value) {
-  const size_t start = pos;
-  value = 0;
-  while (pos < text.size() && IsDigit(text[pos]) && pos - start < maxDigits) value = value * 10 + (text[pos++] - '0');
-  return pos > start && (pos == text.size() || !IsDigit(text[pos]));
-}
-
-bool SkipChar(std::string_view text, size_t& pos, char c) {
-  if (pos >= text.size() || text[pos] != c) return false;
-  ++pos;
-  return true;
-}
-
-bool IsValidDate(int year, int month, int day) {
-  constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[static_cast<size_t>(month - 1)]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day < 29 || leap;
-}
-
-// YYYY-MM-DD, D.M.YYYY (a trailing dot and blanks after the dots allowed)
-// or D/M/YYYY, as YYYYMMDD; 0 when the field is no valid date.
-int ReadDate(std::string_view field) {
-  constexpr size_t kShortestDate = 8;  // 7.1.2024
-  if (field.size() < kShortestDate) return 0;
-  size_t pos = 0;
-  int year = 0, month = 0, day = 0;
-  int first = 0;
-  if (!ReadDigits(field, pos, 4, first)) return 0;
-  if (pos == 4) {
-    year = first;
-    if (!SkipChar(field, pos, '-') || !ReadDigits(field, pos, 2, month) || !SkipChar(field, pos, '-') ||
-        !ReadDigits(field, pos, 2, day) || pos != field.size()) {
-      return 0;
-    }
-  } else {
-    day = first;
-    if (pos > 2 || pos >= field.size() || (field[pos] != '.' && field[pos] != '/')) return 0;
-    const char separator = field[pos++];
-    auto skipBlanks = [&] {
-      while (separator == '.' && pos < field.size() && field[pos] == ' ') ++pos;
-    };
-    skipBlanks();
-    if (!ReadDigits(field, pos, 2, month) || !SkipChar(field, pos, separator)) return 0;
-    skipBlanks();
-    const size_t yearStart = pos;
-    if (!ReadDigits(field, pos, 4, year) || pos - yearStart != 4) return 0;
-    if (separator == '.') SkipChar(field, pos, '.');
-    if (pos != field.size()) return 0;
-  }
-  return IsValidDate(year, month, day) ? year * 10000 + month * 100 + day : 0;
-}
-
 // Text from the file as a message shows it: cut short on a character
 // boundary, with control characters and bad bytes as escapes.
 std::string Shown(std::string_view text, size_t most = kMostShownField) {
@@ -271,14 +218,43 @@ struct Collector {
   // fault that may come on every line gives its reason as a function, so
   // that a counted one costs no text.
   template <typename Reason>
-  void Fault(int line, Reason&& reason) {
-    if (history.faults.size() >= kMostKeptFaults) {
-      ++history.moreFaults;
+  static void Keep(std::vector<ImportFault>& kept, size_t& more, int line, Reason&& reason) {
+    if (kept.size() >= kMostKeptFaults) {
+      ++more;
     } else if constexpr (std::is_invocable_v<Reason>) {
-      history.faults.push_back({line, reason()});
+      kept.push_back({line, reason()});
     } else {
-      history.faults.push_back({line, std::string(std::forward<Reason>(reason))});
+      kept.push_back({line, std::string(std::forward<Reason>(reason))});
     }
+  }
+
+  template <typename Reason>
+  void Fault(int line, Reason&& reason) {
+    Keep(history.faults, history.moreFaults, line, std::forward<Reason>(reason));
+  }
+
+  template <typename Reason>
+  void Warning(int line, Reason&& reason) {
+    Keep(history.warnings, history.moreWarnings, line, std::forward<Reason>(reason));
+  }
+
+  // Every fault so far, kept or counted.
+  size_t Found() const { return history.faults.size() + history.moreFaults; }
+
+  // 1 to H and not one of the draw's numbers.
+  bool CheckBonus(int64_t value, const Draw& draw, int line) {
+    const std::span<const int16_t> numbers = draw.Numbers();
+    if (value < 1 || value > rules.HighestNumber) {
+      Fault(line, [&] {
+        return "bonus number " + std::to_string(value) + " is out of range 1-" + std::to_string(rules.HighestNumber);
+      });
+      return false;
+    }
+    if (std::find(numbers.begin(), numbers.end(), value) != numbers.end()) {
+      Fault(line, [&] { return "bonus number " + std::to_string(value) + " is one of the draw's numbers"; });
+      return false;
+    }
+    return true;
   }
 
   // No store takes more draws, so no more are kept; every line is still
@@ -312,51 +288,201 @@ struct Collector {
 
 // ---- Delimited text ----------------------------------------------------
 
+// The roles of the fields, 1-based; 0 for none.
+struct Roles {
+  std::vector<int> numbers;  // empty: every whole number not taken by a role
+  int date = 0, bonus = 0, label = 0;
+  int draw = 0;  // our export's own numbering, read past
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower;
+}
+
+// n3, b3, br3, broj3: the number column 3; 0 for any other name.
+int64_t NumberColumnName(const std::string& name) {
+  for (std::string_view prefix : {"broj", "br", "n", "b"}) {
+    if (name.size() > prefix.size() && name.starts_with(prefix) &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+      return ReadWholeNumber(std::string_view(name).substr(prefix.size()));
+    }
+  }
+  return 0;
+}
+
+enum class Role { None, Date, Bonus, Label, Draw };
+
+Role RoleOfName(const std::string& name) {
+  if (name == "date" || name == "datum") return Role::Date;
+  if (name == "bonus" || name == "dopunski" || name == "zusatzzahl" || name == "zz") return Role::Bonus;
+  if (name == "kolo" || name == "label" || name == "round") return Role::Label;
+  if (name == "draw") return Role::Draw;
+  return Role::None;
+}
+
+// "2-7" or "1,3,5": the shortest --numbers form of the fields.
+std::string ColumnListText(std::span<const int> columns) {
+  std::string text;
+  for (size_t k = 0; k < columns.size();) {
+    size_t end = k;
+    while (end + 1 < columns.size() && columns[end + 1] == columns[end] + 1) ++end;
+    text += (text.empty() ? "" : ",") + std::to_string(columns[k]);
+    if (end > k) text += "-" + std::to_string(columns[end]);
+    k = end + 1;
+  }
+  return text;
+}
+
+// The direction of a dated file and the lines whose date breaks it: a line
+// is out of order when it does not lie between neighbours that are in
+// order themselves, so that one wrong line is named and not its
+// neighbours; a break that no such line explains names the later line.
+std::vector<bool> OutOfOrder(std::span<const ParsedDraw> draws) {
+  const size_t n = draws.size();
+  size_t rising = 0, falling = 0;
+  for (size_t k = 1; k < n; ++k) {
+    rising += draws[k - 1].published.date < draws[k].published.date ? 1 : 0;
+    falling += draws[k].published.date < draws[k - 1].published.date ? 1 : 0;
+  }
+  const bool newestFirst = falling > rising;
+  auto inOrder = [&](size_t a, size_t b) {
+    const CalendarDate& first = draws[a].published.date;
+    const CalendarDate& second = draws[b].published.date;
+    return newestFirst ? !(first < second) : !(second < first);
+  };
+  std::vector<bool> out(n, false);
+  for (size_t k = 1; k + 1 < n; ++k) {
+    out[k] = !(inOrder(k - 1, k) && inOrder(k, k + 1)) && inOrder(k - 1, k + 1);
+  }
+  if (n >= 2 && !inOrder(0, 1) && !out[1]) out[0] = true;
+  if (n >= 3 && !inOrder(n - 2, n - 1) && !out[n - 2]) out[n - 1] = true;
+  for (size_t k = 1; k < n; ++k) {
+    if (!inOrder(k - 1, k) && !out[k - 1] && !out[k]) out[k] = true;
+  }
+  return out;
+}
+
+uint64_t NumbersKey(const Draw& draw) {
+  uint64_t key = 0;
+  for (int16_t number : draw.Numbers()) key = key << 6 | static_cast<uint64_t>(number);
+  return key;
+}
+
+// The warnings of sound draws in file order: dates out of the file's
+// order (when every draw has one), a date or numbers seen on an earlier
+// line.
+void Warn(std::span<const ParsedDraw> draws, bool allDated, Collector& collector) {
+  const std::vector<bool> out = allDated ? OutOfOrder(draws) : std::vector<bool>(draws.size(), false);
+  std::unordered_map<int32_t, int> dates;
+  std::unordered_map<uint64_t, int> numbers;
+  dates.reserve(draws.size());
+  numbers.reserve(draws.size());
+  for (size_t k = 0; k < draws.size(); ++k) {
+    const ParsedDraw& draw = draws[k];
+    const CalendarDate date = draw.published.date;
+    if (out[k]) {
+      collector.Warning(draw.line, [&] {
+        const std::string before = k > 0 ? DateText(draws[k - 1].published.date) : "";
+        const std::string after = k + 1 < draws.size() ? DateText(draws[k + 1].published.date) : "";
+        const std::string where = !before.empty() && !after.empty() ? "between " + before + " and " + after
+                                                                    : "next to " + before + after;
+        return DateText(date) + " is out of the file's order (" + where + ")";
+      });
+    }
+    if (date.Known()) {
+      const int32_t day = date.year * 10000 + date.month * 100 + date.day;
+      if (const auto [first, added] = dates.try_emplace(day, draw.line); !added) {
+        collector.Warning(
+            draw.line, [&] { return DateText(date) + " is also the date of line " + std::to_string(first->second); });
+      }
+    }
+    if (const auto [first, added] = numbers.try_emplace(NumbersKey(draw.draw), draw.line); !added) {
+      collector.Warning(draw.line, [&] {
+        return "the numbers " + NumbersText(draw.draw) + " are also those of line " + std::to_string(first->second);
+      });
+    }
+  }
+}
+
 struct TextReader {
   Collector& collector;
   const ImportOptions& options;
-  std::vector<int> columns;  // the chosen fields, or empty for every whole number
+  Roles roles;
   std::optional<Delimiter> delimiter = std::nullopt;
   Fields fields = {};
   std::vector<int64_t> values = {};
-  std::vector<std::pair<int, ParsedDraw>> datedDraws = {};  // date (0 = none) and draw
-  bool allDated = true;
+  std::vector<int> valueColumns = {};
+  std::vector<ParsedDraw> draws = {};
+  bool ownExport = false;  // the header is our export's: the file's order is the store's
 
   const GameRules& Rules() const { return collector.rules; }
   size_t Count() const { return static_cast<size_t>(Rules().NumbersPerDraw); }
 
-  // Export names the number columns n1..nK; a header that names some but
-  // not exactly those belongs to another game or layout. False after a
-  // fault that would repeat on every line.
+  explicit TextReader(Collector& c, const ImportOptions& o) : collector(c), options(o) {
+    roles.numbers = o.columns;
+    roles.date = o.dateColumn;
+    roles.bonus = o.bonusColumn;
+    roles.label = o.labelColumn;
+  }
+
+  // The roles the header names, where no option chose them; number
+  // columns that are not exactly 1 to K belong to another game or layout.
+  // False after a fault that would repeat on every line.
   bool TakeHeader(std::string_view header, int line) {
-    if (!options.columns.empty()) return true;
     SplitFields(header, *delimiter, fields);
+    // One word ("Kolo") is a title, not the names of columns.
+    if (fields.views.size() < 2) return true;
     std::vector<int> named(Count(), 0);
     bool namesNumbers = false, fits = true;
+    Roles found;
     for (size_t f = 0; f < fields.views.size(); ++f) {
-      const std::string_view name = fields.views[f];
-      if (name.size() < 2 || (name[0] != 'n' && name[0] != 'N')) continue;
-      if (name.find_first_not_of("0123456789", 1) != std::string_view::npos) continue;
-      namesNumbers = true;
-      const int64_t number = ReadWholeNumber(name.substr(1));
-      const auto index = static_cast<size_t>(number - 1);
-      if (number < 1 || index >= named.size() || named[index] != 0) fits = false;
-      else named[index] = static_cast<int>(f + 1);
+      const std::string name = Lower(fields.views[f]);
+      const auto column = static_cast<int>(f + 1);
+      if (const int64_t number = NumberColumnName(name); number != 0) {
+        namesNumbers = true;
+        const auto index = static_cast<size_t>(number - 1);
+        if (number < 1 || index >= named.size() || named[index] != 0) fits = false;
+        else named[index] = column;
+        continue;
+      }
+      switch (RoleOfName(name)) {
+        case Role::Date: found.date = found.date != 0 ? found.date : column; break;
+        case Role::Bonus: found.bonus = found.bonus != 0 ? found.bonus : column; break;
+        case Role::Label: found.label = found.label != 0 ? found.label : column; break;
+        case Role::Draw: found.draw = found.draw != 0 ? found.draw : column; break;
+        case Role::None: break;
+      }
     }
-    if (!namesNumbers) return true;
+    ownExport = found.draw == 1;
+    roles.draw = found.draw;
+    if (roles.date == 0) roles.date = found.date;
+    if (roles.bonus == 0) roles.bonus = found.bonus;
+    if (roles.label == 0) roles.label = found.label;
+    if (!options.columns.empty() || !namesNumbers) return true;
     if (!fits || std::find(named.begin(), named.end(), 0) != named.end()) {
       collector.Fault(line, "the header's number columns are not n1 to n" + std::to_string(Count()) +
                                 std::string(kColumnsHint));
       return false;
     }
-    columns = std::move(named);
+    roles.numbers = std::move(named);
     return true;
+  }
+
+  bool IsRoleColumn(int column) const {
+    return column == roles.date || column == roles.bonus || column == roles.label || column == roles.draw;
+  }
+
+  std::string_view Field(int column) const {
+    const auto index = static_cast<size_t>(column - 1);
+    return column >= 1 && index < fields.views.size() ? fields.views[index] : std::string_view();
   }
 
   // The numbers of the chosen columns into values; false after a fault.
   bool ChosenNumbers(int line) {
     values.clear();
-    for (int column : columns) {
+    for (int column : roles.numbers) {
       const auto index = static_cast<size_t>(column - 1);
       if (column < 1 || index >= fields.views.size()) {
         collector.Fault(line, [&] {
@@ -377,16 +503,35 @@ struct TextReader {
     return true;
   }
 
-  // Every whole-number field, which must be exactly the draw's numbers.
+  // The columns that more whole numbers than K most likely hold: the
+  // bonus last, a label first (or one out of the numbers' range).
+  std::string GuessedOptions() const {
+    const size_t count = Count(), found = values.size();
+    if (found != count + 1 && found != count + 2) return "choose the columns with --numbers";
+    const bool labelFirst = found == count + 2 || values[0] < 1 || values[0] > Rules().HighestNumber;
+    const size_t first = labelFirst ? 1 : 0;
+    std::string guess = labelFirst ? "--label " + std::to_string(valueColumns[0]) + " " : "";
+    guess += "--numbers " + ColumnListText(std::span(valueColumns).subspan(first, count));
+    if (first + count < found) guess += " --bonus " + std::to_string(valueColumns[first + count]);
+    return "perhaps " + guess;
+  }
+
+  // Every whole-number field no role takes, which must be exactly the
+  // draw's numbers.
   bool AllNumbers(int line) {
     values.clear();
-    for (const std::string_view field : fields.views) {
-      if (const int64_t value = ReadWholeNumber(field); value != kNoNumber) values.push_back(value);
+    valueColumns.clear();
+    for (size_t f = 0; f < fields.views.size(); ++f) {
+      if (IsRoleColumn(static_cast<int>(f + 1))) continue;
+      if (const int64_t value = ReadWholeNumber(fields.views[f]); value != kNoNumber) {
+        values.push_back(value);
+        valueColumns.push_back(static_cast<int>(f + 1));
+      }
     }
     if (values.size() == Count()) return true;
     collector.Fault(line, [&] {
       std::string reason = "found " + Plural(values.size(), "whole number") + ", expected " + std::to_string(Count());
-      if (values.size() > Count()) reason += " (a draw number or a bonus number? choose the columns with --columns)";
+      if (values.size() > Count()) reason += " (a draw number or a bonus number? " + GuessedOptions() + ")";
       return reason;
     });
     return false;
@@ -397,10 +542,14 @@ struct TextReader {
   bool HoldsNumbers(std::string_view text) {
     if (SplitFields(text, ChooseDelimiter(text), fields) != Split::Done) return false;
     auto isNumber = [](std::string_view field) { return ReadWholeNumber(field) != kNoNumber; };
-    if (columns.empty()) {
-      return static_cast<size_t>(std::count_if(fields.views.begin(), fields.views.end(), isNumber)) == Count();
+    if (roles.numbers.empty()) {
+      size_t numbers = 0;
+      for (size_t f = 0; f < fields.views.size(); ++f) {
+        numbers += !IsRoleColumn(static_cast<int>(f + 1)) && isNumber(fields.views[f]) ? 1 : 0;
+      }
+      return numbers == Count();
     }
-    return std::all_of(columns.begin(), columns.end(), [&](int column) {
+    return std::all_of(roles.numbers.begin(), roles.numbers.end(), [&](int column) {
       const auto index = static_cast<size_t>(column - 1);
       return index < fields.views.size() && isNumber(fields.views[index]);
     });
@@ -421,36 +570,96 @@ struct TextReader {
     return false;
   }
 
-  void ReadDataLine(std::string_view text, int line) {
-    ++collector.history.dataLines;
-    if (!SplitLine(text, line)) {
-      allDated = false;
+  // The date field's date; a field that is written as a date but is no
+  // day of the calendar is a fault, and so is something else in the date
+  // column.
+  void ReadDateField(Published& published, int line) {
+    if (roles.date != 0) {
+      const std::string_view field = Field(roles.date);
+      if (field.empty()) return;
+      const DateReading reading = ReadDate(field);
+      if (reading.form == DateForm::Valid) published.date = reading.date;
+      else if (reading.form == DateForm::Invalid)
+        collector.Fault(line, [&] { return Shown(field) + " is not a date"; });
+      else
+        collector.Fault(
+            line, [&] { return "field " + std::to_string(roles.date) + " " + ShownField(field) + " is not a date"; });
       return;
     }
-    int date = 0;
-    for (size_t f = 0; f < fields.views.size() && date == 0; ++f) date = ReadDate(fields.views[f]);
-    allDated = allDated && date != 0;
-    if (!(columns.empty() ? AllNumbers(line) : ChosenNumbers(line))) return;
-    const auto numbers = collector.Check(values, line);
-    if (numbers && collector.HasRoom(datedDraws.size())) datedDraws.push_back({date, {*numbers, line}});
+    for (const std::string_view field : fields.views) {
+      const DateReading reading = ReadDate(field);
+      if (reading.form == DateForm::None) continue;
+      if (reading.form == DateForm::Invalid) collector.Fault(line, [&] { return Shown(field) + " is not a date"; });
+      published.date = reading.date;
+      return;
+    }
   }
 
-  // Dates on every line put the draws in date order (same dates keep their
-  // file order); otherwise the file order counts, newest first when asked.
-  void PutInOrder() {
-    if (allDated) {
-      std::stable_sort(datedDraws.begin(), datedDraws.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-    } else if (options.reverse) {
-      std::reverse(datedDraws.begin(), datedDraws.end());
+  void ReadLabel(Published& published, int line) {
+    if (roles.label == 0) return;
+    const std::string_view field = Field(roles.label);
+    if (const std::string fault = LabelFault(field); !fault.empty()) {
+      collector.Fault(line, [&] { return "the label " + ShownField(field) + " " + fault; });
+      return;
     }
-    collector.history.draws.reserve(datedDraws.size());
-    for (auto& dated : datedDraws) collector.history.draws.push_back(dated.second);
+    published.label = field;
+  }
+
+  void ReadBonus(Published& published, const Draw& draw, int line) {
+    if (roles.bonus == 0) return;
+    const std::string_view field = Field(roles.bonus);
+    if (field.empty()) return;
+    const int64_t value = ReadWholeNumber(field);
+    if (value == kNoNumber) {
+      collector.Fault(line, [&] {
+        return "field " + std::to_string(roles.bonus) + " " + ShownField(field) + " is not a bonus number";
+      });
+    } else if (collector.CheckBonus(value, draw, line)) {
+      published.bonus = static_cast<int16_t>(value);
+    }
+  }
+
+  void ReadDataLine(std::string_view text, int line) {
+    ++collector.history.dataLines;
+    if (!SplitLine(text, line)) return;
+    const size_t faultsBefore = collector.Found();
+    ParsedDraw parsed{{}, line};
+    ReadDateField(parsed.published, line);
+    ReadLabel(parsed.published, line);
+    if (!(roles.numbers.empty() ? AllNumbers(line) : ChosenNumbers(line))) return;
+    const auto numbers = collector.Check(values, line);
+    if (!numbers) return;
+    parsed.draw = *numbers;
+    ReadBonus(parsed.published, parsed.draw, line);
+    if (collector.Found() == faultsBefore && collector.HasRoom(draws.size())) draws.push_back(std::move(parsed));
+  }
+
+  // Dates on every draw put the draws in date order (same dates keep their
+  // file order); some dated and others not is a fault; without dates the
+  // file order counts, newest first when asked. Our export keeps its order.
+  void PutInOrder() {
+    const auto undated = std::find_if(draws.begin(), draws.end(),
+                                      [](const ParsedDraw& d) { return !d.published.date.Known(); });
+    const auto dated = std::find_if(draws.begin(), draws.end(),
+                                    [](const ParsedDraw& d) { return d.published.date.Known(); });
+    const bool allDated = !draws.empty() && undated == draws.end();
+    if (!ownExport && undated != draws.end() && dated != draws.end()) {
+      collector.Fault(undated->line, "no date, while line " + std::to_string(dated->line) +
+                                         " has one (either every line has a date or none)");
+    }
+    if (collector.Found() == 0) Warn(draws, allDated, collector);
+    if (allDated && !ownExport) {
+      std::stable_sort(draws.begin(), draws.end(),
+                       [](const ParsedDraw& a, const ParsedDraw& b) { return a.published.date < b.published.date; });
+    } else if (options.reverse && !allDated) {
+      std::reverse(draws.begin(), draws.end());
+    }
+    collector.history.draws = std::move(draws);
   }
 };
 
 void ReadDelimitedText(std::string_view text, Collector& collector, const ImportOptions& options) {
-  TextReader reader{.collector = collector, .options = options, .columns = options.columns};
+  TextReader reader(collector, options);
   std::optional<std::pair<std::string_view, int>> header;
   bool headerPossible = true;
   int line = 0;
@@ -605,10 +814,47 @@ std::string ShownJson(const nlohmann::json& value) {
   return Shown(brief);
 }
 
-// The "draw" field is informative, but it must count 1, 2, 3...: a gap or
+// "label", "date" and "bonus", each null or absent when unknown; false
+// after a fault.
+bool ReadJsonFacts(const nlohmann::json& entry, ParsedDraw& parsed, Collector& collector) {
+  const int line = parsed.line;
+  Published& published = parsed.published;
+  auto known = [&](const char* name) {
+    const auto value = entry.find(name);
+    return value != entry.end() && !value->is_null() ? &*value : nullptr;
+  };
+  if (const nlohmann::json* label = known("label")) {
+    const std::string fault = label->is_string() ? LabelFault(label->get_ref<const std::string&>()) : "is no text";
+    if (!fault.empty()) {
+      collector.Fault(line, [&] { return "the label " + ShownJson(*label) + " " + fault; });
+      return false;
+    }
+    published.label = label->get<std::string>();
+  }
+  if (const nlohmann::json* date = known("date")) {
+    const DateReading reading = date->is_string() ? ReadDate(date->get_ref<const std::string&>()) : DateReading{};
+    if (reading.form != DateForm::Valid) {
+      collector.Fault(line, [&] { return ShownJson(*date) + " is not a date"; });
+      return false;
+    }
+    published.date = reading.date;
+  }
+  if (const nlohmann::json* bonus = known("bonus")) {
+    const auto value = JsonWholeNumber(*bonus);
+    if (!value) {
+      collector.Fault(line, [&] { return "bonus number " + ShownJson(*bonus) + " is not a whole number"; });
+      return false;
+    }
+    if (!collector.CheckBonus(*value, parsed.draw, line)) return false;
+    published.bonus = static_cast<int16_t>(*value);
+  }
+  return true;
+}
+
+// The "draw" field is informative, but it must count up by one: a gap or
 // a swap means a hand-edited or merged file, and the array order is what
 // gets stored.
-void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collector& collector) {
+void ReadJsonEntry(const nlohmann::json& entry, size_t index, int64_t firstDraw, int line, Collector& collector) {
   const auto numbers = entry.is_object() ? entry.find("numbers") : entry.end();
   if (!entry.is_object() || numbers == entry.end() || !numbers->is_array()) {
     collector.Fault(line, [&] { return "entry " + std::to_string(index + 1) + " has no \"numbers\" list"; });
@@ -616,10 +862,11 @@ void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collecto
   }
   if (const auto draw = entry.find("draw"); draw != entry.end()) {
     const auto value = JsonWholeNumber(*draw);
-    if (!value || *value != static_cast<int64_t>(index + 1)) {
+    const int64_t expected = firstDraw + static_cast<int64_t>(index);
+    if (!value || *value != expected) {
       collector.Fault(line, [&] {
-        return "\"draw\" is " + ShownJson(*draw) + ", expected " + std::to_string(index + 1) +
-               " (the draws are numbered 1, 2, 3... in order)";
+        return "\"draw\" is " + ShownJson(*draw) + ", expected " + std::to_string(expected) +
+               " (the draws are numbered one after another in order)";
       });
       return;
     }
@@ -640,8 +887,10 @@ void ReadJsonEntry(const nlohmann::json& entry, size_t index, int line, Collecto
     return;
   }
   const auto checked = collector.Check(values, line);
-  if (checked && collector.HasRoom(collector.history.draws.size()))
-    collector.history.draws.push_back({*checked, line});
+  if (!checked) return;
+  ParsedDraw parsed{*checked, line};
+  if (!ReadJsonFacts(entry, parsed, collector)) return;
+  if (collector.HasRoom(collector.history.draws.size())) collector.history.draws.push_back(std::move(parsed));
 }
 
 // nlohmann counts the bytes read up to the fault; an unexpected end counts
@@ -698,9 +947,21 @@ void ReadJson(std::string_view text, Collector& collector) {
     return;
   }
   collector.history.dataLines = static_cast<int>(draws->size());
+  // A part of the store (a window's export) numbers its draws from its first.
+  int64_t firstDraw = 1;
+  if (!draws->empty() && (*draws)[0].is_object()) {
+    const auto first = (*draws)[0].find("draw");
+    const auto value = first != (*draws)[0].end() ? JsonWholeNumber(*first) : std::nullopt;
+    if (value && *value >= 1 && *value <= kMostDraws) firstDraw = *value;
+  }
   for (size_t i = 0; i < draws->size(); ++i) {
     const int line = i < scan.draws.size() ? scan.draws[i] : 1;
-    ReadJsonEntry((*draws)[i], i, line, collector);
+    ReadJsonEntry((*draws)[i], i, firstDraw, line, collector);
+  }
+  if (collector.Found() == 0) {
+    const bool allDated = std::all_of(collector.history.draws.begin(), collector.history.draws.end(),
+                                      [](const ParsedDraw& d) { return d.published.date.Known(); });
+    Warn(collector.history.draws, allDated, collector);
   }
 }
 
@@ -720,14 +981,35 @@ std::optional<int> ReadColumn(std::string_view text) {
   return value;
 }
 
+// "--bonus 8 is also the date's column" and the like; "" when every
+// chosen field has one role.
+std::string ColumnTakenTwice(const ImportOptions& options) {
+  std::vector<std::pair<std::string, int>> chosen;
+  for (int column : options.columns) chosen.emplace_back("the numbers'", column);
+  for (const auto& [name, column] : {std::pair<const char*, int>{"the date's", options.dateColumn},
+                                     {"the bonus number's", options.bonusColumn},
+                                     {"the label's", options.labelColumn}}) {
+    if (column == 0) continue;
+    for (const auto& [other, taken] : chosen) {
+      if (taken == column) return "field " + std::to_string(column) + " is " + other + " and " + name + " column";
+    }
+    chosen.emplace_back(name, column);
+  }
+  return "";
+}
+
 }  // namespace
 
 ParsedHistory ParseHistory(std::string_view text, const GameRules& rules, const ImportOptions& options) {
   ParsedHistory history;
   Collector collector{rules, history};
   if (!options.columns.empty() && options.columns.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
-    collector.Fault(0, "--columns names " + Plural(options.columns.size(), "field") + ", expected " +
+    collector.Fault(0, "--numbers names " + Plural(options.columns.size(), "field") + ", expected " +
                            std::to_string(rules.NumbersPerDraw));
+    return history;
+  }
+  if (const std::string twice = ColumnTakenTwice(options); !twice.empty()) {
+    collector.Fault(0, twice);
     return history;
   }
   // A spreadsheet's "Unicode text" is UTF-16: every line would misread.

@@ -241,10 +241,10 @@ std::vector<int32_t> LongestAbsences(DrawShape shape, std::span<const Draw> draw
   return longest;
 }
 
-std::vector<std::optional<int16_t>> KnownBonuses(std::span<const Draw> draws) {
+std::vector<std::optional<int16_t>> KnownBonuses(std::span<const Published> published) {
   std::vector<std::optional<int16_t>> bonuses;
-  bonuses.reserve(draws.size());
-  for (const Draw& draw : draws) bonuses.push_back(KnownBonus(draw));
+  bonuses.reserve(published.size());
+  for (const Published& facts : published) bonuses.push_back(KnownBonus(facts));
   return bonuses;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/Draw.h"
 #include "core/GameRules.h"
+#include "core/Published.h"
 
 // What a statistic counts over.
 struct TallyInput {
@@ -92,7 +93,7 @@ size_t PairIndex(DrawShape shape, int a, int b);
 std::vector<int32_t> LongestAbsences(DrawShape shape, std::span<const Draw> draws);
 
 // The draws' bonus numbers, where known (KnownBonus of each).
-std::vector<std::optional<int16_t>> KnownBonuses(std::span<const Draw> draws);
+std::vector<std::optional<int16_t>> KnownBonuses(std::span<const Published> published);
 int64_t CountKnown(std::span<const std::optional<int16_t>> bonuses);
 
 // The prize class of the ticket in the draw, as an index into classes (which

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/Plural.h"
+#include "core/PublishedFile.h"
 #include "core/TextFile.h"
 
 namespace {
@@ -138,6 +139,12 @@ StoredDraws Store::ReadAll(const GameRules& rules) const {
   return stored;
 }
 
+StoredDraws Store::ReadAllPublished(const GameRules& rules) const {
+  StoredDraws stored = ReadAll(rules);
+  if (!stored.fault) stored.published = ReadPublished(rules, stored.draws).facts;
+  return stored;
+}
+
 int16_t Store::LongestSoundRun(const GameRules& rules) const {
   DirectoryListingScope listing;
   int16_t n = 0;
@@ -164,7 +171,12 @@ std::optional<Fault> Store::RemoveLast(const GameRules& rules, int last, Removed
                    "only " + Plural(reading.count, "draw") + (reading.count == 1 ? " is" : " are") + " stored"};
     }
     const auto kept = static_cast<int16_t>(reading.count - last);
-    for (int n = kept + 1; n <= reading.count; ++n) removed.draws.push_back(ReadDraw(rules, n));
+    std::vector<Draw> draws;
+    for (int n = kept + 1; n <= reading.count; ++n) {
+      removed.draws.push_back(ReadDraw(rules, n));
+      draws.push_back(removed.draws.back().draw);
+    }
+    removed.published = ReadPublished(rules, draws, kept + 1).facts;
     if (before) {
       if (auto fault = before(removed)) return fault;
     }
@@ -243,7 +255,7 @@ std::optional<Fault> Store::RemoveLeftovers(Leftovers& removed) {
 }
 
 std::optional<Fault> StoreWriter::Append(const GameRules& rules, int16_t count, std::span<const Draw> draws,
-                                         const ProgressFunction& progress) {
+                                         const ProgressFunction& progress, const PublishedChange* published) {
   if (static_cast<size_t>(count) + draws.size() > static_cast<size_t>(kMostDraws)) {
     return Fault{FaultKind::TooManyDraws, "", 0, std::to_string(static_cast<size_t>(count) + draws.size())};
   }
@@ -263,9 +275,26 @@ std::optional<Fault> StoreWriter::Append(const GameRules& rules, int16_t count, 
     ++n;
     if (progress) progress(static_cast<size_t>(n - count));
   }
-  if (!draws.empty() && (!SyncFileSystem() || !ReplaceFile(rules.CounterFileName, CounterContent(n)))) {
-    return failed(rules.CounterFileName);
+  if (!draws.empty() && !SyncFileSystem()) return failed(rules.CounterFileName);
+  if (published != nullptr) {
+    if (auto fault = ReplacePublished(rules, *published)) {
+      for (int k = n; k > count; --k) EraseFile(DrawFileName(rules, k));
+      return fault;
+    }
   }
+  if (!draws.empty() && !ReplaceFile(rules.CounterFileName, CounterContent(n))) return failed(rules.CounterFileName);
+  return std::nullopt;
+}
+
+std::optional<Fault> StoreWriter::ReplacePublished(const GameRules& rules, const PublishedChange& published) {
+  const std::string content = PublishedContent(rules, published.draws, published.facts);
+  if (content.empty()) {
+    if (!SideFileName(rules).empty() && !EraseFile(SideFileName(rules))) {
+      return Fault(FaultKind::CannotWrite, rules.PublishedFileName, 0, "", errno);
+    }
+    return std::nullopt;
+  }
+  if (!ReplaceFile(rules.PublishedFileName, content)) return WriteFault(rules.PublishedFileName);
   return std::nullopt;
 }
 
@@ -274,6 +303,14 @@ std::optional<Fault> StoreWriter::Truncate(const GameRules& rules, int16_t count
   if (!ReplaceFile(rules.CounterFileName, counterContent.empty() ? CounterContent(kept) : counterContent)) {
     return WriteFault(rules.CounterFileName);
   }
+  // Lines above the counter are already ignored: a failure here leaves the
+  // store valid, and is reported once the draw files are gone.
+  std::optional<Fault> fault;
+  if (const std::string name = SideFileName(rules); !name.empty()) {
+    const std::string content = PublishedKept(rules, kept);
+    const bool trimmed = content.empty() ? EraseFile(name) : ReplaceFile(name, content);
+    if (!trimmed) fault = Fault(FaultKind::CannotWrite, rules.PublishedFileName, 0, "", errno);
+  }
   for (int n = count; n > kept; --n) EraseFile(DrawFileName(rules, n));
-  return std::nullopt;
+  return fault;
 }

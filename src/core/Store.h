@@ -24,6 +24,7 @@
 #include "core/Fault.h"
 #include "core/GameRules.h"
 #include "core/LockFile.h"
+#include "core/Published.h"
 
 enum class CounterStatus {
   Valid,    // a decimal integer from 0 to 32767, or an empty file
@@ -47,6 +48,7 @@ std::optional<Fault> CounterFault(const GameRules& rules, const CounterReading& 
 // first draw file that is missing or unsound.
 struct StoredDraws {
   std::vector<Draw> draws;
+  std::vector<Published> published;  // one per draw from ReadAllPublished; empty from ReadAll
   CounterReading counter{CounterStatus::Valid, 0};
   std::optional<Fault> fault;
 };
@@ -55,7 +57,15 @@ struct StoredDraws {
 struct RemovedDraws {
   int16_t countBefore = 0;
   int16_t countAfter = 0;
-  std::vector<DrawReading> draws;  // lowest first
+  std::vector<DrawReading> draws;    // lowest first
+  std::vector<Published> published;  // one per draw
+};
+
+// The whole store after a change: draws 1 to N and what was published of
+// them, for the side file.
+struct PublishedChange {
+  std::span<const Draw> draws;
+  std::span<const Published> facts;
 };
 
 // What a killed or failed change may leave: draw files above a game's
@@ -96,6 +106,8 @@ class Store {
   CounterReading ReadCounter(const GameRules& rules) const;
   DrawReading ReadDraw(const GameRules& rules, int n) const;
   StoredDraws ReadAll(const GameRules& rules) const;
+  // ReadAll with the side file's facts beside the draws (the screens need none).
+  StoredDraws ReadAllPublished(const GameRules& rules) const;
   // Draws 1 to count as their files stand, sound or not, until a break.
   template <class Visit>
   void ForEachReading(const GameRules& rules, int count, Visit visit) const {
@@ -140,10 +152,15 @@ class StoreWriter {
 
   // Draws after the `count` stored ones: draw files count+1 to count+M,
   // flushed to disk together, then the counter, replaced atomically.
-  // progress, when set, is called after each draw file.
+  // progress, when set, is called after each draw file. published, when
+  // set, is the side file's whole new content, written between the two.
   std::optional<Fault> Append(const GameRules& rules, int16_t count, std::span<const Draw> draws,
-                              const ProgressFunction& progress = {});
-  // The counter lowered first, then the files it no longer names removed.
+                              const ProgressFunction& progress = {}, const PublishedChange* published = nullptr);
+  // The side file rewritten for the store as it stands (removed when
+  // nothing is known).
+  std::optional<Fault> ReplacePublished(const GameRules& rules, const PublishedChange& published);
+  // The counter lowered first, then the side file's lines of the draws
+  // taken back, then the files it no longer names removed.
   // counterContent: the counter's new bytes, "" for kept in decimal.
   std::optional<Fault> Truncate(const GameRules& rules, int16_t count, int16_t kept,
                                 const std::string& counterContent = "");

@@ -40,7 +40,7 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
   WriteFreshInstallation();
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"frobnicate"},
-       "unknown command 'frobnicate'; the commands are init, import, export, stats, report, remove, check"},
+       "unknown command 'frobnicate'; the commands are init, import, add, export, list, stats, report, remove, check"},
       {{"stat", "span"}, "unknown command 'stat'; did you mean 'stats'?"},
       {{"import", "file.csv"}, "--game is required"},
       {{"export", "--game", "6/49"}, "--game: 6/49 is not a game: 6/45, 645, 7/39, 739"},
@@ -65,7 +65,7 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
        "--last: 99999999999 is not a number of draws from 1 to 32767"},
       {{"remove", "--game", "6/45"}, "--last is required"},
       {{"import", "--game", "6/45", "--columns", "3-", "f.csv"},
-       "--columns: \"3-\" is not a list such as 3-8 or 2,4,5,6,7,8"},
+       "--numbers: \"3-\" is not a list such as 3-8 or 2,4,5,6,7,8"},
       {{"check", "extra"}, "unexpected argument 'extra'"},
       {{"stats", "combination", "--game", "6/45"}, "a 6/45 combination is 6 different numbers from 1 to 45; 0 given"},
       {{"stats", "span", "--game", "6/45", "--last", "0"}, "--last: 0 is not a number of draws from 1 to 32767"},
@@ -158,10 +158,12 @@ TEST_F(CommandLineTest, ExportThenImportGivesBackTheSameFiles) {
   ASSERT_EQ(RunTizoCommand({"export", "--game", "6/45", "--output", "../out.csv"}).code, 0);
   EXPECT_EQ(ReadFile("../out.csv"), csv.out);
   std::filesystem::remove("../out.csv");
-  EXPECT_PRED2(StartsWith, csv.out, "draw,n1,n2,n3,n4,n5,n6\n1,3,12,17,25,33,41\n2,1,");
+  EXPECT_PRED2(StartsWith, csv.out, "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,,3,12,17,25,33,41,\n2,,,1,");
   const CliResult json = RunTizoCommand({"export", "--game", "7/39", "--format", "json"});
-  EXPECT_PRED2(StartsWith, json.out,
-               "{\"game\": \"7/39\", \"draws\": [\n{\"draw\": 1, \"numbers\": [1, 2, 3, 4, 5, 6, 39]}");
+  EXPECT_PRED2(
+      StartsWith, json.out,
+      "{\"game\": \"7/39\", \"draws\": [\n{\"draw\": 1, \"label\": null, \"date\": null, \"numbers\": [1, 2, 3, 4, "
+      "5, 6, 39], \"bonus\": null}");
 }
 
 TEST_F(CommandLineTest, ImportIsAllOrNothing) {
@@ -203,7 +205,10 @@ TEST_F(CommandLineTest, WhatIsAlreadyStored) {
     const CliResult result = RunTizoCommand(arguments, step.file);
     EXPECT_EQ(result.code, step.code) << result.err;
     const std::string& said = step.code == 0 ? result.out : result.err;
-    EXPECT_EQ(said.substr(0, step.summary.size()), step.summary) << said;
+    // A dry run shows the draws before its summary.
+    const size_t summary = step.code == 0 ? said.rfind("6/45: ") : 0;
+    ASSERT_NE(summary, std::string::npos) << said;
+    EXPECT_EQ(said.substr(summary, step.summary.size()), step.summary) << said;
   }
   EXPECT_EQ(ReadFile("max6.col"), "6");
   EXPECT_EQ(ReadFile("6col.6"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
@@ -271,18 +276,19 @@ TEST_F(CommandLineTest, StatisticsAsCsvJsonAndTable) {
   const CliResult frequency = RunTizoCommand({"stats", "frequency", "--game", "645", "--format", "json"});
   EXPECT_PRED2(StartsWith, frequency.out,
                "{\"game\":\"6/45\",\"statistic\":\"frequency\",\"draws\":4,\"first_draw\":1,\"last_draw\":4,"
-               "\"rows\":[{\"number\":1,\"count\":1,\"share\":25.0,\"expected\":0.53,\"percent\":25,\"last_draw\":2,"
-               "\"since\":2,\"longest_gap\":2},{\"number\":2,\"count\":1,");
+               "\"first_date\":null,\"last_date\":null,\"rows\":[{\"number\":1,\"count\":1,\"share\":25.0,"
+               "\"expected\":0.53,\"percent\":25,\"last_draw\":2,\"last_date\":null,\"since\":2,\"longest_gap\":2},"
+               "{\"number\":2,\"count\":1,");
   EXPECT_NE(frequency.out.find("{\"number\":3,\"count\":3,\"share\":75.0,\"expected\":0.53,\"percent\":75,"
-                               "\"last_draw\":4,\"since\":0,\"longest_gap\":1}"),
+                               "\"last_draw\":4,\"last_date\":null,\"since\":0,\"longest_gap\":1}"),
             std::string::npos);
   const CliResult hits = RunTizoCommand({"stats", "combination", "--game", "6/45", "--show-draws", "--format", "csv",
                                          "3", "12", "17", "25", "33", "41"});
   const std::string ticket = "3 12 17 25 33 41";
   EXPECT_EQ(hits.out, "hits,count,share,expected,ticket\n6,1,25.0,0.00," + ticket + "\n5+bonus,0,0.0,0.00," + ticket +
                           "\n5,0,0.0,0.00," + ticket + "\n4,0,0.0,0.01," + ticket + "\n3,1,25.0,0.09," + ticket +
-                          "\n\ndraw,n1,n2,n3,n4,n5,n6,hits,ticket\n1,3,12,17,25,33,41,6," + ticket +
-                          "\n4,3,12,17,26,34,42,3," + ticket + "\n");
+                          "\n\ndraw,label,date,n1,n2,n3,n4,n5,n6,bonus,hits,ticket\n1,,,3,12,17,25,33,41,,6," +
+                          ticket + "\n4,,,3,12,17,26,34,42,,3," + ticket + "\n");
   const CliResult table = RunTizoCommand({"stats", "gaps", "--game", "6/45"}, "", "LC_ALL=C");
   EXPECT_EQ(table.code, 0);
   EXPECT_PRED2(StartsWith, table.out, "6/45: gaps over 4 draws\nvalue  count  share  expected  percent");
@@ -300,7 +306,7 @@ TEST_F(CommandLineTest, AnEmptyStoreGivesZeros) {
   WriteFreshInstallation();
   const CliResult result = RunTizoCommand({"stats", "frequency", "--game", "7/39", "--format", "csv"});
   EXPECT_EQ(result.code, 0);
-  EXPECT_NE(result.out.find("\n39,0,0.0,0.00,0,0,0,0\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n39,0,0.0,0.00,0,0,,0,0\n"), std::string::npos) << result.out;
 }
 
 TEST_F(CommandLineTest, RemoveTakesBackTheLastDraws) {
@@ -426,7 +432,9 @@ TEST_F(CommandLineTest, AFifoAsADataFileNeverHangs) {
 TEST_F(CommandLineTest, ImportProgressOnlyOnATerminal) {
   WriteFreshInstallation();
   std::string history;
-  for (int n = 0; n < 300; ++n) history += "1 2 3 4 5 " + std::to_string(6 + n % 30) + "\n";
+  for (int n = 0; n < 300; ++n) {
+    history += "1 2 3 4 " + std::to_string(5 + n / 30) + " " + std::to_string(15 + n % 30) + "\n";
+  }
   WriteFile("../history.txt", history);
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

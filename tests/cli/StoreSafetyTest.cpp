@@ -97,7 +97,7 @@ TEST_F(StoreSafetyTest, AFailedImportLeavesNothingBehind) {
 TEST_F(StoreSafetyTest, ExportWritesWhereTheUserMeant) {
   WriteFreshInstallation();
   WriteStore(Game645, {{1, 2, 3, 4, 5, 6}});
-  const std::string csv = "draw,n1,n2,n3,n4,n5,n6\n1,1,2,3,4,5,6\n";
+  const std::string csv = "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,,1,2,3,4,5,6,\n";
   const CliResult dash = RunTizoCommand({"export", "--game", "645", "--output", "-"});
   EXPECT_EQ(dash.out, csv);
   EXPECT_FALSE(FileExists("-"));

@@ -57,7 +57,7 @@ TEST_F(UntrustedInputTest, MessagesShowControlCharactersAsEscapes) {
       {{"--data", "store", "import", "--game", "645", "--columns", "3-\x1b[8m", "in.csv"},
        "",
        2,
-       "tizo: --columns: \"3-\\x1b[8m\" is not a list such as 3-8 or 2,4,5,6,7,8\n"},
+       "tizo: --numbers: \"3-\\x1b[8m\" is not a list such as 3-8 or 2,4,5,6,7,8\n"},
       {{"--data", "store", "export", "--game",
         "6\xc2\x9b"
         "45"},

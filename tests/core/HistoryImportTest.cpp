@@ -89,12 +89,6 @@ TEST(HistoryImport, Order) {
        kDraw + "\n" + kOther,
        {"2: 1 2 3 4 5 6", "1: 3 12 17 25 33 41"},
        {.columns = {}, .reverse = true}},
-      {"an invalid date is no date: file order",
-       "2023-02-29," + kOther + "\n2023-02-28," + kDraw,
-       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
-      {"one undated line: file order",
-       "2024-01-14," + kOther + "\n" + kDraw,
-       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41"}},
       {"a leap day is a date",
        "2024-02-29," + kOther + "\n2024-02-28," + kDraw,
        {"2: 3 12 17 25 33 41", "1: 1 2 3 4 5 6"}},
@@ -136,7 +130,7 @@ TEST(HistoryImport, Columns) {
        {"1: 3 12 17 25 33 41", "line 2: field 3 \"a\"b\" is not a number"},
        range},
       {"an empty field", "1,2,,4,5,6,7,8", {"line 1: field 3 \"\" is not a number"}, range},
-      {"wrong length", kDraw, {"line 0: --columns names 5 fields, expected 6"}, {.columns = {1, 2, 3, 4, 5}}},
+      {"wrong length", kDraw, {"line 0: --numbers names 5 fields, expected 6"}, {.columns = {1, 2, 3, 4, 5}}},
       {"the export header names the columns",
        "draw,n1,n2,n3,n4,n5,n6\n1," + kDraw + "\n2," + kOther,
        {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6"}},
@@ -146,10 +140,10 @@ TEST(HistoryImport, Columns) {
       {"--columns beats the header", "draw,n1,n2,n3,n4,n5,n6\n1,2," + kDraw, {"2: 3 12 17 25 33 41"}, range},
       {"a header short of n6",
        "draw,n1,n2,n3,n4,n5\n1,2," + kDraw,
-       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
+       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --numbers)"}},
       {"a 7/39 export read as 6/45",
        "draw,n1,n2,n3,n4,n5,n6,n7\n1,1,2,3,4,5,6,7\n2,1,2,3,4,5,6,7",
-       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --columns)"}},
+       {"line 1: the header's number columns are not n1 to n6 (choose the columns with --numbers)"}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -205,8 +199,9 @@ TEST(HistoryImport, EveryRejectionWithItsLine) {
       {"too few", "1,2,3,4,5", {"line 1: found 5 whole numbers, expected 6"}},
       {"too many",
        "1,3,12,17,25,33,41\n3,12,17,25,33,41,7,8",
-       {"line 1: found 7 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)",
-        "line 2: found 8 whole numbers, expected 6 (a draw number or a bonus number? choose the columns with --columns)"}},
+       {"line 1: found 7 whole numbers, expected 6 (a draw number or a bonus number? perhaps --numbers 1-6 --bonus 7)",
+        "line 2: found 8 whole numbers, expected 6 (a draw number or a bonus number? perhaps --label 1 --numbers 2-7 "
+        "--bonus 8)"}},
       {"a date, a negative number and 7.5 are not whole numbers",
        "2024-01-07,-3,7.5,1,2,3,4,5",
        {"line 1: found 5 whole numbers, expected 6"}},
@@ -290,7 +285,7 @@ TEST(HistoryImport, ExportJson) {
            "{\"draw\": 6, \"numbers\": [1, \"2\", 3, 4, 5, 6]},\n"
            "[1, 2, 3, 4, 5, 6]]}",
        {"2: 3 12 17 25 33 41", "3: 1 2 3 4 5 6",
-        "line 4: \"draw\" is 4, expected 3 (the draws are numbered 1, 2, 3... in order)",
+        "line 4: \"draw\" is 4, expected 3 (the draws are numbered one after another in order)",
         "line 5: found 5 numbers, expected 6", "line 5: number 46 is out of range 1-45",
         "line 6: number \"2\" is not a whole number", "line 7: entry 7 has no \"numbers\" list"}},
   };
@@ -332,7 +327,7 @@ TEST(HistoryImport, ALineOfMoreThan9999FieldsIsRefused) {
        Repeated("7 ", 9993) + "3 12 17 25 33 41    ",
        {"line 1: found 9999 whole numbers, expected 6 "
         "(a draw number or a bonus number? choose "
-        "the columns with --columns)"}},
+        "the columns with --numbers)"}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -397,7 +392,7 @@ TEST(HistoryImport, JsonTooDeepTooLargeOrTooLongIsRefusedBeforeItIsBuilt) {
        {"line 1: the JSON holds a string or number of more than 4096 bytes"}},
       {"a wide value shown cut short",
        game + "{\"draw\": {\"a\": [1, 2, 3], \"b\": \"" + longest + "\"}, \"numbers\": []}]}",
-       {"line 2: \"draw\" is {\"a\":[1,2,3],\"b\":\"xxxxxx..., expected 1 (the draws are numbered 1, 2, 3... in order)"}},
+       {"line 2: \"draw\" is {\"a\":[1,2,3],\"b\":\"xxxxxx..., expected 1 (the draws are numbered one after another in order)"}},
       {"bytes in the parser's message escaped",
        game + "\x01\xff]}",
        {"line 2: the JSON does not read: syntax error while parsing value - invalid literal; last read: '\"draws\": [<U+000A><U+0001>'"}},
@@ -417,6 +412,131 @@ TEST(HistoryImport, ColumnLists) {
   for (const char* malformed :
        {"", "1,,2", "1,", "0", "0-3", "5-3", "x", "3-", "-3", "1-3-5", "1,3-5,4", "2,2", "1-99999", "+3"}) {
     EXPECT_EQ(ParseColumnList(malformed), std::nullopt) << malformed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Draws with what was published of them: "line: numbers | date label bonus".
+Summary SummarizeFacts(const ParsedHistory& history) {
+  Summary summary = Summarize(history, Game645);
+  for (size_t k = 0; k < history.draws.size(); ++k) {
+    const Published& facts = history.draws[k].published;
+    summary[k] += " | " + DateText(facts.date) + " " + facts.label + " " +
+                  (facts.bonus != 0 ? std::to_string(facts.bonus) : "");
+  }
+  for (const ImportFault& warning : history.warnings) {
+    summary.push_back("warning " + std::to_string(warning.line) + ": " + warning.reason);
+  }
+  return summary;
+}
+
+void CheckFacts(const Case& c) {
+  const ParsedHistory history = ParseHistory(c.text, *c.rules, c.options);
+  EXPECT_EQ(SummarizeFacts(history), c.expected) << c.name << ": " << testing::PrintToString(c.text.substr(0, 300));
+}
+
+// The shapes real archives come in: each reads its dates, labels and
+// bonus numbers from its header alone, or from the options.
+TEST(HistoryImport, ColumnRolesByHeaderAndByOption) {
+  const Case cases[] = {
+      {"Austrian: date, n1..n6, zusatzzahl, oldest first",
+       "Date,N1,N2,N3,N4,N5,N6,Zusatzzahl\n2024-01-03,1,2,3,4,5,6,7\n2024-01-07,3,12,17,25,33,41,2\n",
+       {"2: 1 2 3 4 5 6 | 2024-01-03  7", "3: 3 12 17 25 33 41 | 2024-01-07  2"}},
+      {"Serbian 7/39: kolo and br1..br7, tab-separated",
+       "kolo\tbr1\tbr2\tbr3\tbr4\tbr5\tbr6\tbr7\n1\t1\t2\t3\t4\t5\t6\t7\n2\t8\t9\t10\t11\t12\t13\t14\n",
+       {"2: 1 2 3 4 5 6 7 |  1 ", "3: 8 9 10 11 12 13 14 |  2 "},
+       {},
+       &Game739},
+      {"Croatian: no header, bonus last, newest first, by option",
+       "30.12.2018;5;13;17;36;38;39;2\n27.12.2018.;1;2;3;4;5;6;7\n",
+       {"2: 1 2 3 4 5 6 | 2018-12-27  7", "1: 5 13 17 36 38 39 | 2018-12-30  2"},
+       {.columns = {2, 3, 4, 5, 6, 7}, .bonusColumn = 8}},
+      {"our export, undated draws beside dated ones, kept in its order",
+       "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,51/2015,2015-06-28,1,2,3,4,5,6,9\n2,,,3,12,17,25,33,41,\n",
+       {"2: 1 2 3 4 5 6 | 2015-06-28 51/2015 9", "3: 3 12 17 25 33 41 |   "}},
+      {"the last release's export", "draw,n1,n2,n3,n4,n5,n6\n1," + kDraw, {"2: 3 12 17 25 33 41 |   "}},
+      {"an option beats the header: --label 2 over kolo",
+       "kolo;round2;n1;n2;n3;n4;n5;n6\n7;x;" + std::string("1;2;3;4;5;6"),
+       {"2: 1 2 3 4 5 6 |  x "},
+       {.columns = {}, .labelColumn = 2}},
+      {"JSON with facts and nulls",
+       "{\"game\": \"6/45\", \"draws\": [{\"draw\": 1, \"label\": \"5\", \"date\": \"2024-01-07\", \"numbers\": [1, 2, 3, "
+       "4, 5, 6], \"bonus\": 9},\n{\"draw\": 2, \"label\": null, \"date\": null, \"numbers\": [" +
+           kDraw + "], \"bonus\": null}]}",
+       {"1: 1 2 3 4 5 6 | 2024-01-07 5 9", "2: 3 12 17 25 33 41 |   "}},
+      {"a window's JSON export counts from its first draw",
+       "{\"game\": \"6/45\", \"draws\": [{\"draw\": 7, \"numbers\": [1, 2, 3, 4, 5, 6]},\n{\"draw\": 8, \"numbers\": [" +
+           kDraw + "]}]}",
+       {"1: 1 2 3 4 5 6 |   ", "2: 3 12 17 25 33 41 |   "}},
+  };
+  for (const Case& c : cases) CheckFacts(c);
+}
+
+// Every fault of a date, label or bonus names its line; warnings leave the
+// draws in and say what is odd.
+TEST(HistoryImport, DateFaultsAndWarnings) {
+  const Case cases[] = {
+      {"the newest-first file with an impossible date is refused, not reversed",
+       "1989-03-05;13;15;21;24;29;44\n1989-02-26;1;9;13;30;44;45\n1989-02-29;4;5;28;30;31;44\n"
+       "1989-01-22;8;14;25;30;35;41\n",
+       {"line 3: 1989-02-29 is not a date"}},
+      {"29.2.1989", "29.2.1989," + kDraw, {"line 1: 29.2.1989 is not a date"}},
+      {"month 13", "2024-13-01," + kDraw, {"line 1: 2024-13-01 is not a date"}},
+      {"day 32", "32.1.2024," + kDraw, {"line 1: 32.1.2024 is not a date"}},
+      {"a leap day of a year past 1900", "29.2.2000," + kDraw, {"1: 3 12 17 25 33 41 | 2000-02-29  "}},
+      {"something else in the date column",
+       "date,n1,n2,n3,n4,n5,n6\nsoon," + kDraw,
+       {"line 2: field 1 \"soon\" is not a date"}},
+      {"some lines dated, others not",
+       "2024-01-07," + kOther + "\n" + kDraw + "\n2024-01-14,7,8,9,10,11,12",
+       {"1: 1 2 3 4 5 6", "2: 3 12 17 25 33 41", "3: 7 8 9 10 11 12",
+        "line 2: no date, while line 1 has one (either every line has a date or none)"}},
+      {"a year typed wrong, named between its neighbours",
+       "2009-01-03,1,2,3,4,5,6\n2008-01-07,7,8,9,10,11,12\n2009-01-10," + kDraw + "\n2009-01-17,1,2,3,4,5,7",
+       {"2: 7 8 9 10 11 12 | 2008-01-07  ", "1: 1 2 3 4 5 6 | 2009-01-03  ", "3: 3 12 17 25 33 41 | 2009-01-10  ",
+        "4: 1 2 3 4 5 7 | 2009-01-17  ",
+        "warning 2: 2008-01-07 is out of the file's order (between 2009-01-03 and 2009-01-10)"}},
+      {"newest first, the first line out of order",
+       "2001-01-01," + kOther + "\n2009-01-17,1,2,3,4,5,7\n2009-01-10," + kDraw + "\n2009-01-03,7,8,9,10,11,12",
+       {"1: 1 2 3 4 5 6 | 2001-01-01  ", "4: 7 8 9 10 11 12 | 2009-01-03  ", "3: 3 12 17 25 33 41 | 2009-01-10  ",
+        "2: 1 2 3 4 5 7 | 2009-01-17  ", "warning 1: 2001-01-01 is out of the file's order (next to 2009-01-17)"}},
+      {"the same date and the same numbers again",
+       "2024-01-07," + kOther + "\n2024-01-07," + kDraw + "\n2024-01-14," + kOther,
+       {"1: 1 2 3 4 5 6 | 2024-01-07  ", "2: 3 12 17 25 33 41 | 2024-01-07  ", "3: 1 2 3 4 5 6 | 2024-01-14  ",
+        "warning 2: 2024-01-07 is also the date of line 1",
+        "warning 3: the numbers 1 2 3 4 5 6 are also those of line 1"}},
+      {"bonus numbers out of range and among the numbers",
+       "n1,n2,n3,n4,n5,n6,bonus\n" + kOther + ",46\n" + kOther + ",6\n" + kOther + ",x\n",
+       {"line 2: bonus number 46 is out of range 1-45", "line 3: bonus number 6 is one of the draw's numbers",
+        "line 4: field 7 \"x\" is not a bonus number"}},
+      {"a label with a control character",
+       "label,n1,n2,n3,n4,n5,n6\n\"a\x01\"," + kOther,
+       {"line 2: the label \"a\\x01\" holds a control character"}},
+      {"a field with two roles",
+       kDraw,
+       {"line 0: field 6 is the numbers' and the bonus number's column"},
+       {.columns = {1, 2, 3, 4, 5, 6}, .bonusColumn = 6}},
+      {"JSON: no date, a bonus among the numbers",
+       "{\"game\": \"6/45\", \"draws\": [{\"date\": \"2023-02-29\", \"numbers\": [1, 2, 3, 4, 5, 6]},\n"
+       "{\"bonus\": 3, \"numbers\": [1, 2, 3, 4, 5, 7]}]}",
+       {"line 1: \"2023-02-29\" is not a date", "line 2: bonus number 3 is one of the draw's numbers"}},
+  };
+  for (const Case& c : cases) {
+    // Faults alone when there are any: the draws then go nowhere.
+    const ParsedHistory history = ParseHistory(c.text, *c.rules, c.options);
+    if (!history.faults.empty() && c.expected.front().starts_with("line")) {
+      Summary faults;
+      for (const ImportFault& fault : history.faults)
+        faults.push_back("line " + std::to_string(fault.line) + ": " + fault.reason);
+      EXPECT_EQ(faults, c.expected) << c.name;
+    } else if (!history.faults.empty()) {
+      EXPECT_EQ(Summarize(history, Game645), c.expected) << c.name;
+    } else {
+      CheckFacts(c);
+    }
   }
 }
 

@@ -7,8 +7,9 @@ all trials, lets it pass its start-up check, drives one operation that writes
 files (enter a 6/45 or 7/39 draw, delete all draws of a game, save the user
 name, set or remove the password), sends the key that starts the writes and
 kills the process after a random delay. Other trials run the command line
-instead (an import of up to 400 draws, or a removal of the last draws) and
-kill it after a random delay. Some draws are entered where a directory
+instead (an import of up to 400 draws, half of them with dates and bonus
+numbers for the side file, or a removal of the last draws) and kill it
+after a random delay. Some draws are entered where a directory
 stands in the place of the new draw file, so the write fails and the store
 must stay exactly as it was. Then the files on disk must hold
 either the store before the operation or the store after it, exactly; the
@@ -19,6 +20,7 @@ A kill that leaves a temporary file behind landed inside a write.
 """
 
 import argparse
+import datetime
 import os
 import pty
 import random
@@ -33,6 +35,7 @@ MENU_BAR = "Konfiguracija".encode()
 RIGHT, DOWN, ENTER = b"\x1b[C", b"\x1b[B", b"\r"
 
 GAMES = {6: ("max6.col", "6col.", 45), 7: ("max7.col", "7col.", 39)}
+PUBLISHED = {6: "published6.txt", 7: "published7.txt"}
 
 
 class Store:
@@ -40,11 +43,13 @@ class Store:
 
     def __init__(self):
         self.draws = {6: [], 7: []}
+        self.facts = {6: [], 7: []}  # per draw: (date, bonus) or None
         self.settings = ["", "off", ""]
 
     def copy(self):
         other = Store()
         other.draws = {g: list(d) for g, d in self.draws.items()}
+        other.facts = {g: list(f) for g, f in self.facts.items()}
         other.settings = list(self.settings)
         return other
 
@@ -52,6 +57,24 @@ class Store:
 def read(name):
     with open(name, "rb") as f:
         return f.read()
+
+
+def published_facts(game, draws):
+    """The side file's facts as the program believes them: lines of stored
+    draws whose numbers match."""
+    facts = [None] * len(draws)
+    try:
+        text = read(PUBLISHED[game]).decode()
+    except OSError:
+        return facts
+    for line in text.split("\n"):
+        fields = line.split("\t")
+        if not line or line.startswith("#") or len(fields) != 5:
+            continue
+        n = int(fields[0])
+        if n <= len(draws) and fields[3] == " ".join(map(str, draws[n - 1])):
+            facts[n - 1] = (fields[2], fields[4])
+    return facts
 
 
 def files_match(store):
@@ -71,6 +94,8 @@ def files_match(store):
                     return False
             except OSError:
                 return False
+        if published_facts(game, store.draws[game]) != store.facts[game]:
+            return False
     try:
         if read("tizo.ini") != "".join(line + "\r\n" for line in store.settings).encode("cp437"):
             return False
@@ -171,11 +196,13 @@ def plan_operation(rng, store, directory):
             os.mkdir(blocked)
             return kind, keys, ENTER, after
         after.draws[game].append(sorted(numbers))
+        after.facts[game].append(None)
         return kind, keys, ENTER, after
     if kind == "delete":
         game = rng.choice([6, 7])
         keys = RIGHT * (1 if game == 6 else 2) + DOWN * 5 + ENTER
         after.draws[game] = []
+        after.facts[game] = []
         return kind, keys, b"D", after
     if kind == "name":
         name = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz ") for _ in range(rng.randint(0, 31)))
@@ -198,13 +225,29 @@ def plan_command(rng, store, directory):
     if rng.random() < 0.3 and store.draws[game]:
         last = rng.randint(1, len(store.draws[game]))
         after.draws[game] = store.draws[game][:-last]
+        after.facts[game] = store.facts[game][:-last]
         return "remove", ["remove", "--game", f"{game}/{GAMES[game][2]}", "--last", str(last)], after
     draws = [sorted(rng.sample(range(1, GAMES[game][2] + 1), game)) for _ in range(rng.randint(1, 400))]
     path = directory + ".import"
+    facts = [None] * len(draws)
     with open(path, "w", encoding="ascii") as f:
-        f.writelines(" ".join(map(str, numbers)) + "\n" for numbers in draws)
+        if rng.random() < 0.5:
+            # Dated, one day apart and later than any before, with a bonus.
+            f.write("date," + ",".join("n%d" % (p + 1) for p in range(game)) + ",bonus\n")
+            for k, numbers in enumerate(draws):
+                plan_command.day += 1
+                date = (datetime.date(2000, 1, 1) + datetime.timedelta(days=plan_command.day)).isoformat()
+                bonus = next(b for b in range(1, GAMES[game][2] + 1) if b not in numbers)
+                facts[k] = (date, str(bonus))
+                f.write(date + "," + ",".join(map(str, numbers)) + ",%d\n" % bonus)
+        else:
+            f.writelines(" ".join(map(str, numbers)) + "\n" for numbers in draws)
     after.draws[game] = store.draws[game] + draws
+    after.facts[game] = store.facts[game] + facts
     return "import", ["import", "--game", f"{game}/{GAMES[game][2]}", "--append", path], after
+
+
+plan_command.day = 0
 
 
 def run_command_trial(binary, directory, arguments, rng, max_delay_ms):

@@ -39,6 +39,11 @@ TEST_F(DeleteAllDrawsTest, OnlyDConfirmsAndThenTheGamesDrawsGoAndItsCounterReads
       for (int n = 1; n <= 4; ++n) WriteFile(DrawName(*rules, n), kDraw);  // draw 4 lies above the count
       WriteFile(other.CounterFileName, "2\r\n");
       for (int n = 1; n <= 2; ++n) WriteFile(DrawName(other, n), kDraw);
+      // The dates go with the draws, so that none attaches to a new draw 1.
+      const std::string dated = "1\t\t2024-01-07\t" +
+                                std::string(rules->NumbersPerDraw == 6 ? "1 2 3 4 5 6" : "1 2 3 4 5 6 7") + "\t\n";
+      WriteFile(rules->PublishedFileName, dated);
+      WriteFile(other.PublishedFileName, dated);
       terminal.Press(answer.key);
 
       EXPECT_EQ(Run([&] { DeleteAllDraws(state, *rules); }), std::nullopt) << label;
@@ -48,6 +53,8 @@ TEST_F(DeleteAllDrawsTest, OnlyDConfirmsAndThenTheGamesDrawsGoAndItsCounterReads
       for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(FileExists(DrawName(*rules, n)), !answer.deletes) << label << " draw " << n;
       EXPECT_EQ(ReadFile(DrawName(*rules, 4)), kDraw) << label;
+      EXPECT_EQ(FileExists(rules->PublishedFileName), !answer.deletes) << label;
+      EXPECT_EQ(ReadFile(other.PublishedFileName), dated) << label;
       EXPECT_EQ(ReadFile(other.CounterFileName), "2\r\n") << label;
       for (int n = 1; n <= 2; ++n) EXPECT_TRUE(FileExists(DrawName(other, n))) << label;
     }

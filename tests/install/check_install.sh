@@ -78,10 +78,10 @@ import_says() {
 check "import of an archive" import_says "6/45: 3 draws read, 3 added, 3 stored"
 check "the same archive again adds nothing" import_says "6/45: 3 draws read, 0 added, 3 stored"
 export_csv() {
-  local expected=$'draw,n1,n2,n3,n4,n5,n6\n1,3,7,12,20,33,41\n2,1,9,14,22,30,38\n3,5,11,17,26,40,44'
+  local expected=$'draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,2024-03-03,3,7,12,20,33,41,\n2,,2024-03-07,1,9,14,22,30,38,\n3,,2024-03-10,5,11,17,26,40,44,'
   [[ $("$tizo" --data "$data" export --game 6/45) == "$expected" ]]
 }
-check "export in the order of the draws" export_csv
+check "export in the order of the draws, with their dates" export_csv
 export_json() {
   "$tizo" --data "$data" export --game 645 --format json --output "$work/draws.json" &&
     python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); sys.exit(not (d["game"] == "6/45" and len(d["draws"]) == 3 and d["draws"][2]["numbers"] == [5, 11, 17, 26, 40, 44]))' "$work/draws.json"
@@ -121,7 +121,7 @@ completes() {
     _ "$prefix/share/bash-completion/completions/tizo" "$@" 2>/dev/null)
   [[ $got == "$expected" ]] || { echo "  '$*' completed to '$got'" >&2; return 1; }
 }
-check "completion of the subcommands" completes "import export stats report remove check" tizo ""
+check "completion of the subcommands" completes "init import add export list stats report remove check" tizo ""
 check "completion of --game" completes "6/45 7/39" tizo import --game ""
 check "completion of --format for a statistic" completes "table csv json svg" tizo stats span --format ""
 check "completion of the statistics" completes \

@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <iostream>
+#include <set>
+
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "cli/DrawWindow.h"
+#include "core/Plural.h"
+
+namespace {
+
+// One draw typed on the command line, checked as the entry window checks
+// it, with what was published of it.
+class AddCommand : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    AddGameOption(command, game_);
+    command.add_option("--date", date_, "the day of the draw: YYYY-MM-DD or D.M.YYYY")->type_name("DATE");
+    command.add_option("--label", label_, "the lottery's own number of the draw, e.g. 51/2015")->type_name("TEXT");
+    command.add_option("--bonus", bonus_, "the bonus number")
+        ->transform(CLI::Validator(MakeDecimal, ""))
+        ->type_name("B");
+    command.add_option("NUMBERS", numbers_, "the draw's numbers: 6 for 6/45, 7 for 7/39")
+        ->required()
+        ->transform(CLI::Validator(MakeDecimal, ""))
+        ->delimiter(',')
+        ->type_name("N");
+  }
+
+  void CheckValues() override {
+    const GameRules& rules = GameOf(game_);
+    const std::string wanted = "a " + GameName(rules) + " draw is " + std::to_string(rules.NumbersPerDraw) +
+                               " different numbers from 1 to " + std::to_string(rules.HighestNumber) + "; ";
+    if (numbers_.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
+      throw UsageError{wanted + std::to_string(numbers_.size()) + " given"};
+    }
+    std::set<int> seen;
+    for (int number : numbers_) {
+      const bool inRange = number >= 1 && number <= rules.HighestNumber;
+      if (!inRange || !seen.insert(number).second) {
+        throw UsageError{wanted + std::to_string(number) + (inRange ? " is repeated" : " is out of range")};
+      }
+    }
+    if (!date_.empty()) facts_.date = CommandLineDate("--date", date_);
+    if (const std::string fault = LabelFault(label_); !fault.empty()) throw UsageError{"--label: the label " + fault};
+    facts_.label = label_;
+    if (bonus_ != 0) {
+      if (bonus_ < 1 || bonus_ > rules.HighestNumber || seen.contains(bonus_)) {
+        throw UsageError{"--bonus: " + std::to_string(bonus_) + " is not a number from 1 to " +
+                         std::to_string(rules.HighestNumber) + " beside the draw's numbers"};
+      }
+      facts_.bonus = static_cast<int16_t>(bonus_);
+    }
+  }
+
+  int Run(const CommandContext& context) override;
+
+ private:
+  std::string game_;
+  std::string date_;
+  std::string label_;
+  int bonus_ = 0;
+  std::vector<int> numbers_;
+  Published facts_;
+};
+
+int AddCommand::Run(const CommandContext& context) {
+  const GameRules& rules = GameOf(game_);
+  const Draw draw = *MakeDraw(rules, numbers_);
+  int16_t number = 0;
+  const auto fault = context.store.Write([&](StoreWriter& writer) -> std::optional<Fault> {
+    StoredDraws stored = writer.Reader().ReadAllPublished(rules);
+    if (stored.fault) return stored.fault;
+    if (stored.draws.size() >= static_cast<size_t>(kMostDraws)) {
+      return Fault{FaultKind::TooManyDraws, "", 0, std::to_string(stored.draws.size() + 1)};
+    }
+    const auto lastDated = std::find_if(stored.published.rbegin(), stored.published.rend(),
+                                        [](const Published& p) { return p.date.Known(); });
+    if (facts_.date.Known() && lastDated != stored.published.rend() && facts_.date < lastDated->date) {
+      PrintFault(GameName(rules) + ": warning: " + DateText(facts_.date) + " is before the last stored draw's date, " +
+                 DateText(lastDated->date));
+    }
+    number = static_cast<int16_t>(stored.draws.size() + 1);
+    stored.draws.push_back(draw);
+    stored.published.push_back(facts_);
+    const PublishedChange change{stored.draws, stored.published};
+    return writer.Append(rules, stored.counter.count, std::span(&draw, 1), {}, facts_.Any() ? &change : nullptr);
+  });
+  if (fault) {
+    PrintFault(GameName(rules) + ": " + Describe(*fault));
+    return kExitFailure;
+  }
+  std::cout << GameName(rules) << ": draw " << number << " added: " << NumbersText(draw);
+  if (facts_.date.Known()) std::cout << " (" << DateText(facts_.date) << ")";
+  std::cout << ", " << Plural(number, "draw") << " stored\n";
+  return kExitSuccess;
+}
+
+}  // namespace
+
+std::unique_ptr<Command> MakeAddCommand() { return std::make_unique<AddCommand>(); }

@@ -1,0 +1,101 @@
+#include "cli/DrawWindow.h"
+
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "core/Plural.h"
+
+namespace {
+
+CLI::Validator DateValidator(const std::string& option) {
+  return CLI::Validator(
+      [option](std::string& value) -> std::string {
+        const DateReading reading = ReadDate(value);
+        if (reading.form == DateForm::Valid) {
+          value = DateText(reading.date);
+          return "";
+        }
+        return value + " is not a date (YYYY-MM-DD or D.M.YYYY)";
+      },
+      "DATE");
+}
+
+}  // namespace
+
+CalendarDate CommandLineDate(const std::string& option, const std::string& text) {
+  const DateReading reading = ReadDate(text);
+  if (reading.form != DateForm::Valid)
+    throw UsageError{option + ": " + text + " is not a date (YYYY-MM-DD or D.M.YYYY)"};
+  return reading.date;
+}
+
+void AddWindowOptions(CLI::App& command, WindowOptions& window) {
+  command.add_option("--last", window.last, "only the latest N draws")
+      ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
+      ->type_name("N");
+  for (auto [name, date, help] : {std::tuple{"--since", &window.since, "only the draws on or after DATE"},
+                                  std::tuple{"--until", &window.until, "only the draws on or before DATE"}}) {
+    CalendarDate* target = date;
+    command
+        .add_option_function<std::string>(
+            name, [target](const std::string& text) { *target = ReadDate(text).date; }, help)
+        ->transform(DateValidator(name))
+        ->type_name("DATE");
+  }
+}
+
+ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window) {
+  ChosenDraws chosen;
+  chosen.windowed = window.last > 0 || window.Dated();
+  for (size_t n = 0; n < stored.draws.size(); ++n) {
+    const Published facts = n < stored.published.size() ? stored.published[n] : Published{};
+    if (window.Dated()) {
+      if (!facts.date.Known()) {
+        ++chosen.undatedLeftOut;
+        continue;
+      }
+      if ((window.since.Known() && facts.date < window.since) || (window.until.Known() && window.until < facts.date)) {
+        continue;
+      }
+    }
+    chosen.draws.push_back(stored.draws[n]);
+    chosen.published.push_back(facts);
+    chosen.numbers.push_back(static_cast<int>(n + 1));
+  }
+  const auto last = static_cast<size_t>(window.last);
+  if (last > 0 && chosen.draws.size() > last) {
+    const auto drop = static_cast<std::ptrdiff_t>(chosen.draws.size() - last);
+    chosen.draws.erase(chosen.draws.begin(), chosen.draws.begin() + drop);
+    chosen.published.erase(chosen.published.begin(), chosen.published.begin() + drop);
+    chosen.numbers.erase(chosen.numbers.begin(), chosen.numbers.begin() + drop);
+  }
+  return chosen;
+}
+
+std::string RangeText(const ChosenDraws& chosen) {
+  if (chosen.draws.empty()) return "no draws";
+  std::string text = chosen.draws.size() == 1 ? "draw " + std::to_string(chosen.numbers.front())
+                                              : "draws " + std::to_string(chosen.numbers.front()) + " to " +
+                                                    std::to_string(chosen.numbers.back());
+  const CalendarDate first = chosen.published.front().date, last = chosen.published.back().date;
+  if (first.Known() && last.Known()) {
+    text += ", " + DateText(first) + (chosen.draws.size() == 1 ? "" : " to " + DateText(last));
+  }
+  return text;
+}
+
+void NoteLeftOut(const GameRules& rules, const ChosenDraws& chosen) {
+  if (chosen.undatedLeftOut == 0) return;
+  PrintFault(GameName(rules) + ": note: " + Plural(chosen.undatedLeftOut, "draw") +
+             " without a date left out of the date window");
+}
+
+DrawRange RangeOf(const ChosenDraws& chosen, const WindowOptions& window) {
+  if (chosen.draws.empty()) return {0, 1, 0, !window.Dated(), chosen.windowed ? RangeText(chosen) : "", "", ""};
+  return {chosen.draws.size(),
+          chosen.numbers.front(),
+          chosen.numbers.back(),
+          !window.Dated(),
+          chosen.windowed ? RangeText(chosen) : "",
+          DateText(chosen.published.front().date),
+          DateText(chosen.published.back().date)};
+}

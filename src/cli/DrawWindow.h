@@ -1,0 +1,48 @@
+#pragma once
+// The draws a command covers: --last N, --since DATE and --until DATE,
+// shared by every statistic, export and list, and the words that say
+// which they are.
+
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/StatsReport.h"
+#include "core/Published.h"
+#include "core/Store.h"
+
+struct WindowOptions {
+  int last = 0;  // 0: no limit
+  CalendarDate since, until;
+  bool Dated() const { return since.Known() || until.Known(); }
+};
+
+// --last, --since and --until on the command.
+void AddWindowOptions(CLI::App& command, WindowOptions& window);
+
+// A date from the command line: YYYY-MM-DD, D.M.YYYY or D/M/YYYY; throws
+// UsageError naming the option otherwise.
+CalendarDate CommandLineDate(const std::string& option, const std::string& text);
+
+// The chosen draws, oldest first, each with its facts and its number in
+// the store. A date window leaves out every draw without a date.
+struct ChosenDraws {
+  std::vector<Draw> draws;
+  std::vector<Published> published;
+  std::vector<int> numbers;
+  size_t undatedLeftOut = 0;
+  bool windowed = false;  // an option chose them
+};
+
+ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window);
+
+// "draws 3573 to 3672, 2025-08-24 to 2026-08-21"; the dates where both
+// ends have one; "no draws" for none.
+std::string RangeText(const ChosenDraws& chosen);
+
+// The chosen draws as a statistic's header and JSON name them.
+DrawRange RangeOf(const ChosenDraws& chosen, const WindowOptions& window);
+
+// On standard error, how many undated draws a date window left out.
+void NoteLeftOut(const GameRules& rules, const ChosenDraws& chosen);

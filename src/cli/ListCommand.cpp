@@ -1,0 +1,47 @@
+#include <iostream>
+
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "cli/DrawWindow.h"
+#include "cli/TableOutput.h"
+
+namespace {
+
+// The stored draws for a person, newest last: the full-screen list only
+// pages forward from draw 1.
+class ListCommand : public Command {
+ public:
+  void AddOptions(CLI::App& command) override {
+    AddGameOption(command, game_);
+    AddWindowOptions(command, window_);
+  }
+
+  int Run(const CommandContext& context) override {
+    const GameRules& rules = GameOf(game_);
+    const LockFile reading = context.store.ReadLock();
+    const StoredDraws stored = context.store.ReadAllPublished(rules);
+    if (stored.fault) {
+      PrintFault(*stored.fault);
+      return kExitFailure;
+    }
+    const ChosenDraws chosen = ChooseDraws(stored, window_);
+    NoteLeftOut(rules, chosen);
+    ResultTable table{{"draw", "label", "date", "numbers", "bonus"}, {}, -1};
+    for (size_t n = 0; n < chosen.draws.size(); ++n) {
+      const Published& facts = chosen.published[n];
+      table.rows.push_back({int64_t{chosen.numbers[n]}, facts.label, DateText(facts.date),
+                            NumbersText(chosen.draws[n]), facts.bonus != 0 ? std::to_string(facts.bonus) : ""});
+    }
+    std::cout << GameName(rules) << ": " << RangeText(chosen) << '\n';
+    if (!table.rows.empty()) WritePersonTable(std::cout, table);
+    return kExitSuccess;
+  }
+
+ private:
+  std::string game_;
+  WindowOptions window_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeListCommand() { return std::make_unique<ListCommand>(); }

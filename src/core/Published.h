@@ -1,0 +1,62 @@
+#pragma once
+// What a lottery publishes of a draw beyond its numbers: the date, its own
+// draw number (the label, as text) and the bonus number. Kept beside the
+// draws, never inside Draw, so that counting stays over plain numbers.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/GameRules.h"
+
+// A day of the Gregorian calendar; year 0 is "unknown".
+struct CalendarDate {
+  int16_t year = 0;
+  int8_t month = 0;
+  int8_t day = 0;
+
+  bool Known() const { return year != 0; }
+  auto operator<=>(const CalendarDate&) const = default;
+};
+
+bool IsCalendarDate(int year, int month, int day);
+
+enum class DateForm {
+  None,     // not written as a date at all
+  Invalid,  // written as one, but no such day: 1989-02-29, month 13
+  Valid,
+};
+
+struct DateReading {
+  DateForm form = DateForm::None;
+  CalendarDate date;
+};
+
+// YYYY-MM-DD, D.M.YYYY (blanks after the dots and a trailing dot allowed)
+// or D/M/YYYY.
+DateReading ReadDate(std::string_view text);
+
+// "2024-01-07"; "" for an unknown date.
+std::string DateText(CalendarDate date);
+
+constexpr size_t kLongestLabel = 32;
+
+struct Published {
+  CalendarDate date;
+  std::string label;  // "" when unknown
+  int16_t bonus = 0;  // 0 when unknown
+
+  bool Any() const { return date.Known() || !label.empty() || bonus != 0; }
+  bool operator==(const Published&) const = default;
+};
+
+// The draw's bonus number, when the store knows it.
+inline std::optional<int16_t> KnownBonus(const Published& published) {
+  return published.bonus != 0 ? std::optional<int16_t>(published.bonus) : std::nullopt;
+}
+
+// Why the text is no label (at most kLongestLabel bytes, no control
+// character, no tab); "" when it is one.
+std::string LabelFault(std::string_view label);

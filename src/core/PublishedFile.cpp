@@ -1,0 +1,186 @@
+#include "core/PublishedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+
+#include "core/DirectoryListing.h"
+#include "core/TextFile.h"
+
+namespace {
+
+// 32767 lines of the longest kind take about 3 MiB.
+constexpr size_t kMostPublishedBytes = size_t{16} << 20;
+
+// The whole file, when it is a regular one of a sane size.
+bool ReadWhole(const GameRules& rules, std::string& text) {
+  const std::string name = SideFileName(rules);
+  if (name.empty()) return false;
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool sound = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+               static_cast<uint64_t>(info.st_size) <= kMostPublishedBytes;
+  if (sound) {
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t part = read(fd, text.data() + got, text.size() - got);
+      if (part < 0 && errno == EINTR) continue;
+      if (part <= 0) break;
+      got += static_cast<size_t>(part);
+    }
+    text.resize(got);
+  }
+  close(fd);
+  return sound;
+}
+
+bool ReadNumber(std::string_view text, int lowest, int highest, int& value) {
+  if (text.empty() || text[0] == '0') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= lowest && value <= highest;
+}
+
+struct Line {
+  int draw = 0;
+  Draw numbers;
+  Published facts;
+};
+
+// The line's fields; the reason it is no line of the file otherwise.
+std::string ReadLine(const GameRules& rules, std::string_view text, Line& line) {
+  std::string_view fields[5];
+  for (size_t f = 0; f < 5; ++f) {
+    const size_t tab = text.find('\t');
+    if ((tab == std::string_view::npos) != (f == 4)) return "not five fields apart by tabs";
+    fields[f] = text.substr(0, tab);
+    text.remove_prefix(tab == std::string_view::npos ? text.size() : tab + 1);
+  }
+  if (!ReadNumber(fields[0], 1, kMostDraws, line.draw)) return "no draw number from 1 to 32767";
+  if (!LabelFault(fields[1]).empty()) return "the label " + LabelFault(fields[1]);
+  line.facts.label = fields[1];
+  if (!fields[2].empty()) {
+    const DateReading date = ReadDate(fields[2]);
+    if (date.form != DateForm::Valid || fields[2].size() != 10) return "the date is no YYYY-MM-DD of the calendar";
+    line.facts.date = date.date;
+  }
+  std::vector<int> numbers;
+  for (std::string_view rest = fields[3]; !rest.empty();) {
+    const size_t blank = rest.find(' ');
+    int number = 0;
+    if (!ReadNumber(rest.substr(0, blank), 1, rules.HighestNumber, number)) return "the numbers do not read";
+    numbers.push_back(number);
+    rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
+  }
+  const auto draw = MakeDraw(rules, numbers);
+  if (!draw || NumbersText(*draw) != fields[3]) return "the numbers are not a draw of the game";
+  line.numbers = *draw;
+  if (!fields[4].empty()) {
+    int bonus = 0;
+    const std::span<const int16_t> drawn = draw->Numbers();
+    if (!ReadNumber(fields[4], 1, rules.HighestNumber, bonus) ||
+        std::find(drawn.begin(), drawn.end(), bonus) != drawn.end()) {
+      return "the bonus number is not one of 1 to " + std::to_string(rules.HighestNumber) + " beside the numbers";
+    }
+    line.facts.bonus = static_cast<int16_t>(bonus);
+  }
+  return "";
+}
+
+// Calls visit(lineNumber, text) for each line that is not a comment.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.empty() && line[0] != '#') visit(number, line);
+  }
+}
+
+std::string Header(const GameRules& rules) {
+  return "# Tizo: every " + GameName(rules) +
+         " draw as published. Fields apart by tabs: draw, label, date (YYYY-MM-DD), numbers, bonus; "
+         "empty is unknown.\n";
+}
+
+}  // namespace
+
+// Tizo alone writes the file, in lower case, so another case is only looked
+// for in a directory already listed: a store without the file must not pay
+// for reading 65 000 names.
+std::string SideFileName(const GameRules& rules) {
+  if (access(rules.PublishedFileName, F_OK) == 0) return rules.PublishedFileName;
+  return DirectoryIsListed() ? ExistingFileName(rules.PublishedFileName) : "";
+}
+
+PublishedReading ReadPublished(const GameRules& rules, std::span<const Draw> draws, int first) {
+  PublishedReading reading;
+  reading.facts.resize(draws.size());
+  std::string text;
+  reading.exists = ReadWhole(rules, text);
+  if (!reading.exists) {
+    if (!SideFileName(rules).empty()) reading.problems.push_back({0, "cannot be read"});
+    return reading;
+  }
+  std::vector<int> seen(draws.size(), 0);
+  ForEachLine(text, [&](int number, std::string_view content) {
+    Line line;
+    if (const std::string fault = ReadLine(rules, content, line); !fault.empty()) {
+      reading.problems.push_back({number, fault});
+      return;
+    }
+    if (line.draw < first) return;
+    const auto index = static_cast<size_t>(line.draw - first);
+    if (index >= draws.size()) {
+      reading.problems.push_back({number, "draw " + std::to_string(line.draw) + " is not stored"});
+    } else if (draws[index] != line.numbers) {
+      reading.problems.push_back({number, "draw " + std::to_string(line.draw) + " is " + NumbersText(draws[index]) +
+                                              " in its file, not " + NumbersText(line.numbers) +
+                                              " (the draw files were changed without this file)"});
+    } else if (seen[index] != 0) {
+      reading.problems.push_back({number, "draw " + std::to_string(line.draw) + " has a line already (line " +
+                                              std::to_string(seen[index]) + ")"});
+    } else {
+      seen[index] = number;
+      reading.facts[index] = std::move(line.facts);
+    }
+  });
+  return reading;
+}
+
+std::string PublishedContent(const GameRules& rules, std::span<const Draw> draws, std::span<const Published> facts) {
+  std::string content;
+  for (size_t n = 0; n < draws.size() && n < facts.size(); ++n) {
+    const Published& published = facts[n];
+    if (!published.Any()) continue;
+    content.append(std::to_string(n + 1)).append("\t").append(published.label).append("\t");
+    content.append(DateText(published.date)).append("\t").append(NumbersText(draws[n])).append("\t");
+    content.append(published.bonus != 0 ? std::to_string(published.bonus) : "").append("\n");
+  }
+  return content.empty() ? content : Header(rules) + content;
+}
+
+std::string PublishedKept(const GameRules& rules, int kept) {
+  std::string text;
+  if (kept <= 0 || !ReadWhole(rules, text)) return "";
+  std::string content;
+  bool any = false;
+  ForEachLine(text, [&](int, std::string_view line) {
+    const std::string_view draw = line.substr(0, line.find('\t'));
+    int number = 0;
+    if (ReadNumber(draw, 1, kMostDraws, number) && number > kept) return;
+    content.append(line).append("\n");
+    any = true;
+  });
+  return any ? Header(rules) + content : "";
+}

@@ -201,9 +201,8 @@ int main(int argc, char** argv) {
   const fs::path store = root / "store";
   const std::string history = (root / "history.txt").string();
   const fs::path tickets = root / "tickets.txt", page = root / "report.html";
-  std::ofstream(tickets) << "3 12 17 25 33 41
-                            ";
-      const std::string dated = (root / "dated.txt").string();
+  std::ofstream(tickets) << "3 12 17 25 33 41\n";
+  const std::string dated = (root / "dated.txt").string();
   Figures importRuns, datedRuns, bareWrites, bareReads, reportRuns;
   uintmax_t pageBytes = 0;
   std::vector<Figures> statsRuns(std::size(kStatisticCountings));

@@ -394,13 +394,15 @@ void Warn(std::span<const ParsedDraw> draws, bool allDated, Collector& collector
     if (date.Known()) {
       const int32_t day = date.year * 10000 + date.month * 100 + date.day;
       if (const auto [first, added] = dates.try_emplace(day, draw.line); !added) {
-        collector.Warning(
-            draw.line, [&] { return DateText(date) + " is also the date of line " + std::to_string(first->second); });
+        const auto firstLine = first->second;
+        collector.Warning(draw.line,
+                          [&] { return DateText(date) + " is also the date of line " + std::to_string(firstLine); });
       }
     }
     if (const auto [first, added] = numbers.try_emplace(NumbersKey(draw.draw), draw.line); !added) {
+      const auto firstLine = first->second;
       collector.Warning(draw.line, [&] {
-        return "the numbers " + NumbersText(draw.draw) + " are also those of line " + std::to_string(first->second);
+        return "the numbers " + NumbersText(draw.draw) + " are also those of line " + std::to_string(firstLine);
       });
     }
   }

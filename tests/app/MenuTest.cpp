@@ -73,7 +73,7 @@ void ExpectOpenMenu(const ScreenBuffer& screen, int menu, int item) {
 TEST_F(MenuTest, EachMenuOpensWithItsTitleBoxAndFirstItemHighlighted) {
   for (int menu = 2; menu <= 5; ++menu) terminal.PressExtended(kScanRight);
   EXPECT_EQ(RunThenEsc(), 0);
-  for (int menu = 1; menu <= 5; ++menu) ExpectOpenMenu(ScreenBeforeKey(2 * (menu - 1)), menu, 1);
+  for (int menu = 1; menu <= 5; ++menu) ExpectOpenMenu(ScreenBeforeKey(static_cast<size_t>(2 * (menu - 1))), menu, 1);
 }
 
 TEST_F(MenuTest, ArrowsMoveAndWrapAround) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/BreakRequest.h"
+#include "core/DirectoryListing.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
     const int64_t waited = MonotonicMilliseconds() - start;
     if (flock(fd_, operation) == 0) {
       held_ = true;
+      // Whoever held it may have changed the directory meanwhile.
+      if (busy_) ForgetDirectoryListing();
       return;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {

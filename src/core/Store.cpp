@@ -206,6 +206,7 @@ std::optional<Fault> Store::RepairBlankCounter(const GameRules& rules, CounterRe
       const std::string aside = AsideName(name);
       if (rename(name.c_str(), aside.c_str()) != 0) return Fault(FaultKind::CannotWrite, name, 0, "", errno);
       NoteFileRemoved(name);
+      NoteFileCreated(aside);
       repair.keptAside.emplace_back(name, aside);
     }
     if (!ReplaceFile(rules.CounterFileName, CounterContent(repair.soundRun))) return WriteFault(rules.CounterFileName);

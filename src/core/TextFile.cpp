@@ -230,6 +230,10 @@ std::string ExistingFileName(std::string_view name) {
 }
 
 std::vector<std::string> DirectoryNames() {
+  if (InListingScope()) {
+    ReadDirectoryListing();
+    return ListedNames();
+  }
   std::vector<std::string> names;
   DIR* dir = opendir(".");
   if (dir == nullptr) return names;
@@ -279,7 +283,13 @@ bool EraseFile(std::string_view name) {
 }
 
 bool WriteFileUnsynced(std::string_view name, std::string_view content) {
-  const std::string target = FileNameForWriting(name);
+  // A listing is kept true to what this process writes, so a name it does
+  // not hold is new: no call to ask. One made by another is found by the
+  // exclusive create.
+  ListedFile listed;
+  const std::string target = !DirectoryIsListed()                        ? FileNameForWriting(name)
+                             : FindListedFile(std::string(name), listed) ? *listed.name
+                                                                         : LowerCaseName(name);
   // Created exclusively, never through a link: the usual case costs an
   // open, a write and a close.
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -27,7 +28,7 @@ constexpr uint8_t kUnproven = 1;   // changed in the tick of its recording: read
 constexpr uint8_t kOtherCase = 2;  // named with the header's other letter case
 
 // Below this many files one thread looks them up faster than several.
-constexpr size_t kFilesPerThread = 2048;
+constexpr size_t kFilesPerThread = 512;
 constexpr unsigned kMostThreads = 12;
 
 struct Header {
@@ -193,33 +194,44 @@ bool Unchanged(int directory, const GameRules& rules, const Header& header, cons
 }
 
 // The draw files' stamps as they stand now, each under the name the store
-// reads it by; false when they are not all regular files on one device
-// named in one way or as written.
+// reads it by (as written, else from the listing or in capitals); false
+// when they are not all regular files on one device, named as written or
+// in one other way.
 bool Record(const GameRules& rules, int first, std::span<Entry> entries, Header& header) {
   const int directory = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return false;
+  const bool listed = DirectoryIsListed();
   std::vector<uint8_t> cases(entries.size());
   bool named = true;
-  for (size_t k = 0; k < entries.size() && named; ++k) {
-    const std::string written = DrawFileName(rules, first + static_cast<int>(k));
-    ListedFile listed;
-    if (!DirectoryIsListed() || !FindListedFile(written, listed) || *listed.name == written) continue;
-    const std::string prefix = listed.name->substr(0, std::strlen(rules.DrawFilePrefix));
+  auto otherPrefix = [&](const std::string& prefix) {
     if (header.otherPrefix[0] == '\0') std::strncpy(header.otherPrefix, prefix.c_str(), sizeof header.otherPrefix - 1);
-    named = prefix == header.otherPrefix;
+    return prefix == header.otherPrefix;
+  };
+  if (!listed) {
+    std::string upper = rules.DrawFilePrefix;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    named = otherPrefix(upper);
+  }
+  for (size_t k = 0; k < entries.size() && named && listed; ++k) {
+    const std::string written = DrawFileName(rules, first + static_cast<int>(k));
+    ListedFile found;
+    if (!FindListedFile(written, found) || *found.name == written) continue;
+    named = otherPrefix(found.name->substr(0, std::strlen(rules.DrawFilePrefix)));
     cases[k] = kOtherCase;
   }
   std::atomic<uint64_t> device{header.device};
   const bool recorded =
       named && InParallel(entries.size(), [&](size_t k) {
         Entry& entry = entries[k];
-        entry.flags = cases[k];
         const int n = first + static_cast<int>(k);
         struct stat info {};
-        if (fstatat(directory, DrawName(PrefixOf(rules, header, entry.flags), n).text, &info, 0) != 0 ||
-            !S_ISREG(info.st_mode)) {
-          return false;
+        bool found = fstatat(directory, DrawName(PrefixOf(rules, header, cases[k]), n).text, &info, 0) == 0;
+        if (!found && !listed && errno == ENOENT) {
+          cases[k] = kOtherCase;  // not as written: in capitals, or not at all
+          found = fstatat(directory, DrawName(header.otherPrefix, n).text, &info, 0) == 0;
         }
+        entry.flags = cases[k];
+        if (!found || !S_ISREG(info.st_mode)) return false;
         uint64_t expected = 0;
         device.compare_exchange_strong(expected, static_cast<uint64_t>(info.st_dev));
         entry.stamp = StampOf(info);

@@ -109,7 +109,18 @@ int OpenRegular(const std::string& name, unsigned char knownType) {
   return -1;
 }
 
-// The exact name first; in a scope whose names are read, the listing first.
+// A store copied from DOS names every file in capitals: that case is tried
+// after the exact name and before any reading of the directory.
+std::string UpperCaseName(std::string_view name) {
+  std::string upper(name);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The exact name first, then in capitals; in a scope whose names are read,
+// the listing first.
 int OpenExisting(std::string_view name, bool checkType) {
   std::string exact(name);
   ListedFile listed;
@@ -118,8 +129,13 @@ int OpenExisting(std::string_view name, bool checkType) {
     return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : OpenRegular(exact, DT_UNKNOWN);
   }
   const bool bulk = InListingScope() && !checkType;
-  int fd = OpenRegular(exact, bulk ? kUnchecked : static_cast<unsigned char>(DT_UNKNOWN));
+  const unsigned char type = bulk ? kUnchecked : static_cast<unsigned char>(DT_UNKNOWN);
+  int fd = OpenRegular(exact, type);
   if (fd >= 0 || errno != ENOENT) return fd;
+  if (const std::string upper = UpperCaseName(name); upper != exact) {
+    fd = OpenRegular(upper, type);
+    if (fd >= 0 || errno != ENOENT) return fd;
+  }
   if (InListingScope()) {
     ReadDirectoryListing();
     return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : -1;
@@ -222,6 +238,7 @@ std::string ExistingFileName(std::string_view name) {
     return access(exact.c_str(), F_OK) == 0 ? exact : "";
   }
   if (access(exact.c_str(), F_OK) == 0) return exact;
+  if (const std::string upper = UpperCaseName(name); upper != exact && access(upper.c_str(), F_OK) == 0) return upper;
   if (InListingScope()) {
     ReadDirectoryListing();
     return FindListedFile(exact, listed) ? *listed.name : "";

@@ -43,9 +43,11 @@ struct DrawNumber {
 // The game and N of a draw file's name such as "6COL.12", in any letter case.
 std::optional<DrawNumber> DrawNumberOf(std::string_view name) {
   for (size_t g = 0; g < kGames.size(); ++g) {
-    const size_t length = std::strlen(kGames[g].DrawFilePrefix);
-    if (name.size() <= length || name.size() > length + 5 ||
-        strncasecmp(name.data(), kGames[g].DrawFilePrefix, length) != 0 || name[length] == '0') {
+    const char* prefix = kGames[g].DrawFilePrefix;
+    const size_t length = std::char_traits<char>::length(prefix);
+    // The first letter alone turns most other names away.
+    if (name.size() <= length || name.size() > length + 5 || (name[0] | 0x20) != (prefix[0] | 0x20) ||
+        strncasecmp(name.data(), prefix, length) != 0 || name[length] == '0') {
       continue;
     }
     size_t n = 0;
@@ -61,7 +63,7 @@ std::optional<DrawNumber> DrawNumberOf(std::string_view name) {
 
 // The first-listed case of the name; made (empty) when `create`, else
 // nullptr when it is not listed.
-Variant* Primary(const std::string& name, bool create) {
+Variant* Primary(std::string_view name, bool create) {
   if (const auto number = DrawNumberOf(name)) {
     std::vector<Variant>& slots = listing.draws[number->game];
     if (number->n >= slots.size()) {
@@ -76,12 +78,13 @@ Variant* Primary(const std::string& name, bool create) {
   return found == listing.byLowerCase.end() ? nullptr : &found->second;
 }
 
-void Add(const std::string& name, unsigned char type) {
+void Add(std::string_view name, unsigned char type) {
   Variant* primary = Primary(name, true);
   if (primary->name.empty()) {
-    *primary = Variant{name, type};
+    primary->name.assign(name);
+    primary->type = type;
   } else if (primary->name != name) {
-    listing.otherCases.try_emplace(name, type);
+    listing.otherCases.try_emplace(std::string(name), type);
   }
 }
 

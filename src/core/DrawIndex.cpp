@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "core/DirectoryListing.h"
@@ -26,6 +27,10 @@ constexpr uint32_t kFormatVersion = 1;
 // Entry flags.
 constexpr uint8_t kUnproven = 1;   // changed in the tick of its recording: read and compare
 constexpr uint8_t kOtherCase = 2;  // named with the header's other letter case
+
+// Draw files are looked up in the current directory, the data directory:
+// no descriptor is shared between the threads, whose counts would collide.
+constexpr int kDirectory = AT_FDCWD;
 
 // Below this many files one thread looks them up faster than several.
 constexpr size_t kFilesPerThread = 512;
@@ -115,8 +120,15 @@ bool InParallel(size_t count, const Check& check) {
     }
   };
   std::vector<std::thread> helpers;
-  for (size_t part = 1; part < threads; ++part) helpers.emplace_back(run, part);
-  run(0);
+  std::vector<size_t> unhelped{0};
+  for (size_t part = 1; part < threads; ++part) {
+    try {
+      helpers.emplace_back(run, part);
+    } catch (const std::system_error&) {
+      unhelped.push_back(part);  // no thread to be had: this one does it
+    }
+  }
+  for (size_t part : unhelped) run(part);
   for (std::thread& helper : helpers) helper.join();
   return good;
 }
@@ -182,15 +194,15 @@ Draw DrawOf(const GameRules& rules, const Entry& entry) {
 
 // Draw file n is the one recorded: the same identity, and where it is
 // named in another letter case, no file named as written beside it.
-bool Unchanged(int directory, const GameRules& rules, const Header& header, const Entry& entry, int n) {
+bool Unchanged(const GameRules& rules, const Header& header, const Entry& entry, int n) {
   struct stat info {};
-  if (fstatat(directory, DrawName(PrefixOf(rules, header, entry.flags), n).text, &info, 0) != 0 ||
+  if (fstatat(kDirectory, DrawName(PrefixOf(rules, header, entry.flags), n).text, &info, 0) != 0 ||
       !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_dev) != header.device ||
       !(StampOf(info) == entry.stamp)) {
     return false;
   }
   return (entry.flags & kOtherCase) == 0 ||
-         (fstatat(directory, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT);
+         (fstatat(kDirectory, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT);
 }
 
 // The draw files' stamps as they stand now, each under the name the store
@@ -198,8 +210,6 @@ bool Unchanged(int directory, const GameRules& rules, const Header& header, cons
 // when they are not all regular files on one device, named as written or
 // in one other way.
 bool Record(const GameRules& rules, int first, std::span<Entry> entries, Header& header) {
-  const int directory = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return false;
   const bool listed = DirectoryIsListed();
   std::vector<uint8_t> cases(entries.size());
   bool named = true;
@@ -225,10 +235,10 @@ bool Record(const GameRules& rules, int first, std::span<Entry> entries, Header&
         Entry& entry = entries[k];
         const int n = first + static_cast<int>(k);
         struct stat info {};
-        bool found = fstatat(directory, DrawName(PrefixOf(rules, header, cases[k]), n).text, &info, 0) == 0;
+        bool found = fstatat(kDirectory, DrawName(PrefixOf(rules, header, cases[k]), n).text, &info, 0) == 0;
         if (!found && !listed && errno == ENOENT) {
           cases[k] = kOtherCase;  // not as written: in capitals, or not at all
-          found = fstatat(directory, DrawName(header.otherPrefix, n).text, &info, 0) == 0;
+          found = fstatat(kDirectory, DrawName(header.otherPrefix, n).text, &info, 0) == 0;
         }
         entry.flags = cases[k];
         if (!found || !S_ISREG(info.st_mode)) return false;
@@ -237,9 +247,8 @@ bool Record(const GameRules& rules, int first, std::span<Entry> entries, Header&
         entry.stamp = StampOf(info);
         return device.load() == static_cast<uint64_t>(info.st_dev) &&
                ((entry.flags & kOtherCase) == 0 ||
-                (fstatat(directory, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT));
+                (fstatat(kDirectory, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT));
       });
-  close(directory);
   header.device = device;
   return recorded;
 }
@@ -356,13 +365,10 @@ bool ReadIndexedDraws(const GameRules& rules, int16_t count, const DrawFileReade
   draws.clear();
   std::optional<Index> index = Load(rules);
   if (!index || index->header.count != static_cast<uint32_t>(count)) return false;
-  const int directory = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return false;
   const Header& header = index->header;
   const bool unchanged = InParallel(index->entries.size(), [&](size_t k) {
-    return Unchanged(directory, rules, header, index->entries[k], static_cast<int>(k) + 1);
+    return Unchanged(rules, header, index->entries[k], static_cast<int>(k) + 1);
   });
-  close(directory);
   if (!unchanged) return false;
   const bool anyUnproven = std::any_of(index->entries.begin(), index->entries.end(),
                                        [](const Entry& entry) { return (entry.flags & kUnproven) != 0; });
@@ -380,7 +386,7 @@ bool ReadIndexedDraws(const GameRules& rules, int16_t count, const DrawFileReade
 
 void SaveDrawIndex(const GameRules& rules, const DrawIndexSeal& seal, std::span<const Draw> draws) {
   std::unique_ptr<LockFile> taken;
-  if (!seal.Taken() || draws.empty() || !StoreWritableWithoutWaiting(taken)) return;
+  if (!seal.Taken() || !StoreWritableWithoutWaiting(taken)) return;
   Index index = NewIndex(rules);
   if (AddRecorded(rules, seal, 1, draws, index)) Write(rules, seal, index);
 }

@@ -56,14 +56,16 @@ class DrawIndexSeal {
 // not (draws is then empty).
 bool ReadIndexedDraws(const GameRules& rules, int16_t count, const DrawFileReader& readDraw, std::vector<Draw>& draws);
 
-// After draws 1 to N were read from their files, all sound: the index of
-// them, written when the store can be written without waiting (silently
-// skipped when not). The seal was taken before the first read.
+// After draws 1 to N (none, for an empty store) were read from their
+// files, all sound: the index of them, written when the store can be
+// written without waiting (silently skipped when not). The seal was taken
+// before the first read.
 void SaveDrawIndex(const GameRules& rules, const DrawIndexSeal& seal, std::span<const Draw> draws);
 
 // A writer's changes, under the write lock and before the counter: the
 // draws added after the count stored, or the store cut to its first kept
-// draws (0: no index). Without an index to carry on, none is left.
+// draws (0: no index). Without an index to carry on, none is left: the
+// full-screen program, which reads no index, never starts one.
 void ExtendDrawIndex(const GameRules& rules, int16_t count, std::span<const Draw> added,
                      const DrawFileReader& readDraw);
 void CutDrawIndex(const GameRules& rules, int16_t kept);

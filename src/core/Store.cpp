@@ -126,7 +126,7 @@ StoredDraws Store::ReadAll(const GameRules& rules) const {
   stored.fault = CounterFault(rules, stored.counter);
   if (stored.fault) return stored;
   const auto readDraw = [&](int n) { return ReadDraw(rules, n); };
-  if (stored.counter.count > 0 && ReadIndexedDraws(rules, stored.counter.count, readDraw, stored.draws)) return stored;
+  if (ReadIndexedDraws(rules, stored.counter.count, readDraw, stored.draws)) return stored;
   const DrawIndexSeal seal;
   stored.draws.reserve(static_cast<size_t>(stored.counter.count));
   for (int n = 1; n <= stored.counter.count; ++n) {

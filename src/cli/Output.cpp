@@ -83,9 +83,10 @@ StandardOutputBuffer* standardOutput = nullptr;
 }  // namespace
 
 void TakeOverStandardOutput() {
-  static StandardOutputBuffer buffer;
-  standardOutput = &buffer;
-  std::cout.rdbuf(&buffer);
+  // Never destroyed: the streams' own clean-up at exit flushes through it.
+  static auto* buffer = new StandardOutputBuffer;
+  standardOutput = buffer;
+  std::cout.rdbuf(buffer);
 }
 
 std::optional<Fault> StandardOutputFault() {

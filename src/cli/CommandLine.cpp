@@ -15,6 +15,7 @@
 #include "cli/Command.h"
 #include "cli/Output.h"
 #include "core/DataDirectory.h"
+#include "core/DirectoryListing.h"
 #include "core/Printable.h"
 #include "core/Version.h"
 
@@ -244,6 +245,8 @@ CommandLineOutcome RunCommandLine(int argc, char** argv) {
     return {false, kExitFailure};
   }
   if (chosen == nullptr) return {true, 0};
+  // One reading of the directory's names serves the whole command.
+  const DirectoryListingScope listing;
   // A directory given by name that holds no store is not the user's
   // archive's fault: say so, and how to make one.
   if (!fresh && !HoldsTizoFiles()) {

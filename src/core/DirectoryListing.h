@@ -1,7 +1,7 @@
 #pragma once
 // The current directory's names read at most once for a whole check or
-// command, so that finding a file in any letter case costs no directory
-// scan of its own, and a file's type is known without a call.
+// command (the command line holds a scope for the whole command), so that finding a file in any letter case costs no
+// directory scan of its own, and a file's type is known without a call.
 //
 // While a DirectoryListingScope lives, the text-file procedures look names
 // up here. A scope reads the directory at once (the start-up check, which
@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class ListingRead { AtOnce, OnFirstMiss };
 
@@ -32,9 +33,14 @@ bool InListingScope();
 bool DirectoryIsListed();
 // Reads the names now, when a scope is open and they are not read yet.
 void ReadDirectoryListing();
+// Drops names read before a wait in which another process may have
+// changed the directory; the next miss reads them again.
+void ForgetDirectoryListing();
 // The exact name when it is listed, else a name listed in another letter
 // case; false when neither is.
 bool FindListedFile(const std::string& name, ListedFile& found);
+// Every listed name (without . and ..), in no particular order.
+std::vector<std::string> ListedNames();
 // A file name in lower case, as new files are named: ASCII only, no locale.
 std::string LowerCaseName(std::string_view name);
 // Keeps the listing true to what this process writes and removes.

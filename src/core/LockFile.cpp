@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/BreakRequest.h"
+#include "core/DirectoryListing.h"
 
 namespace {
 
@@ -44,6 +47,9 @@ int OpenLockFile(const char* name, LockMode mode, std::optional<Fault>& problem)
   return fd;
 }
 
+// The innermost lock of the store this process holds.
+LockFile* storeLock = nullptr;
+
 int64_t MonotonicMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -52,7 +58,7 @@ int64_t MonotonicMilliseconds() {
 
 }  // namespace
 
-LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
+LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) : mode_(mode) {
   fd_ = OpenLockFile(name, mode, problem_);
   if (fd_ < 0) return;
   const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -62,6 +68,11 @@ LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
     const int64_t waited = MonotonicMilliseconds() - start;
     if (flock(fd_, operation) == 0) {
       held_ = true;
+      // Whoever held it may have changed the directory meanwhile.
+      if (busy_) ForgetDirectoryListing();
+      if (std::strcmp(name, kStoreLockFile) == 0) {
+        outer_ = std::exchange(storeLock, this);
+      }
       return;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -78,7 +89,25 @@ LockFile::LockFile(const char* name, LockMode mode, const LockWaiter& waiter) {
 }
 
 LockFile::~LockFile() {
+  if (storeLock == this) storeLock = outer_;
   if (fd_ >= 0) close(fd_);
+}
+
+bool StoreWritableWithoutWaiting(std::unique_ptr<LockFile>& taken) {
+  LockFile* held = storeLock;
+  if (held == nullptr) {
+    taken = std::make_unique<LockFile>(kStoreLockFile, LockMode::Exclusive,
+                                       [](int64_t, const LockFile&) { return false; });
+    return taken->Held();
+  }
+  if (!held->held_) return false;
+  if (held->mode_ == LockMode::Exclusive) return true;
+  if (flock(held->fd_, LOCK_EX | LOCK_NB) == 0) {
+    held->mode_ = LockMode::Exclusive;
+    return true;
+  }
+  held->held_ = false;
+  return false;
 }
 
 // /proc/locks: "1: FLOCK  ADVISORY  WRITE 4242 08:01:131 0 EOF", the device

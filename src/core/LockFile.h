@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,11 +53,22 @@ class LockFile {
   std::optional<LockHolder> Holder() const;
 
  private:
+  friend bool StoreWritableWithoutWaiting(std::unique_ptr<LockFile>& taken);
+
   int fd_ = -1;
+  LockMode mode_;
+  LockFile* outer_ = nullptr;  // the store lock this process held before this one
   bool held_ = false;
   bool busy_ = false;
   std::optional<Fault> problem_;
 };
+
+// Whether this process may write the store now without waiting for
+// another: it holds the write lock; or it holds the read lock and could
+// make it the write lock (when another reader holds it too, the read lock
+// is given up); or it holds none and could take the write lock, which
+// `taken` then keeps. For work that may be skipped, such as a derived file.
+bool StoreWritableWithoutWaiting(std::unique_ptr<LockFile>& taken);
 
 // Claims the current directory for the full-screen program until the
 // process ends; false when another program holds it. A directory where

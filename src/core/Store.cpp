@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/DrawIndex.h"
 #include "core/Plural.h"
 #include "core/PublishedFile.h"
 #include "core/TextFile.h"
@@ -125,6 +126,9 @@ StoredDraws Store::ReadAll(const GameRules& rules) const {
   stored.counter = ReadCounter(rules);
   stored.fault = CounterFault(rules, stored.counter);
   if (stored.fault) return stored;
+  const auto readDraw = [&](int n) { return ReadDraw(rules, n); };
+  if (ReadIndexedDraws(rules, stored.counter.count, readDraw, stored.draws)) return stored;
+  const DrawIndexSeal seal;
   stored.draws.reserve(static_cast<size_t>(stored.counter.count));
   for (int n = 1; n <= stored.counter.count; ++n) {
     const DrawReading reading = ReadDraw(rules, n);
@@ -136,6 +140,7 @@ StoredDraws Store::ReadAll(const GameRules& rules) const {
     }
     stored.draws.push_back(reading.draw);
   }
+  if (!stored.fault) SaveDrawIndex(rules, seal, stored.draws);
   return stored;
 }
 
@@ -218,8 +223,10 @@ std::optional<Fault> Store::RepairBlankCounter(const GameRules& rules, CounterRe
       const std::string aside = AsideName(name);
       if (rename(name.c_str(), aside.c_str()) != 0) return Fault(FaultKind::CannotWrite, name, 0, "", errno);
       NoteFileRemoved(name);
+      NoteFileCreated(aside);
       repair.keptAside.emplace_back(name, aside);
     }
+    DropDrawIndex(rules);
     if (!ReplaceFile(rules.CounterFileName, CounterContent(repair.soundRun))) return WriteFault(rules.CounterFileName);
     repair.setTo = repair.soundRun;
     return std::nullopt;
@@ -275,6 +282,7 @@ std::optional<Fault> StoreWriter::Append(const GameRules& rules, int16_t count, 
     ++n;
     if (progress) progress(static_cast<size_t>(n - count));
   }
+  if (!draws.empty()) ExtendDrawIndex(rules, count, draws, [&](int k) { return store_.ReadDraw(rules, k); });
   if (!draws.empty() && !SyncFileSystem()) return failed(rules.CounterFileName);
   if (published != nullptr) {
     if (auto fault = ReplacePublished(rules, *published)) {
@@ -300,6 +308,7 @@ std::optional<Fault> StoreWriter::ReplacePublished(const GameRules& rules, const
 
 std::optional<Fault> StoreWriter::Truncate(const GameRules& rules, int16_t count, int16_t kept,
                                            const std::string& counterContent) {
+  CutDrawIndex(rules, kept);
   if (!ReplaceFile(rules.CounterFileName, counterContent.empty() ? CounterContent(kept) : counterContent)) {
     return WriteFault(rules.CounterFileName);
   }

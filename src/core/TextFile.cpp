@@ -109,7 +109,18 @@ int OpenRegular(const std::string& name, unsigned char knownType) {
   return -1;
 }
 
-// The exact name first; in a scope whose names are read, the listing first.
+// A store copied from DOS names every file in capitals: that case is tried
+// after the exact name and before any reading of the directory.
+std::string UpperCaseName(std::string_view name) {
+  std::string upper(name);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The exact name first, then in capitals; in a scope whose names are read,
+// the listing first.
 int OpenExisting(std::string_view name, bool checkType) {
   std::string exact(name);
   ListedFile listed;
@@ -118,8 +129,13 @@ int OpenExisting(std::string_view name, bool checkType) {
     return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : OpenRegular(exact, DT_UNKNOWN);
   }
   const bool bulk = InListingScope() && !checkType;
-  int fd = OpenRegular(exact, bulk ? kUnchecked : static_cast<unsigned char>(DT_UNKNOWN));
+  const unsigned char type = bulk ? kUnchecked : static_cast<unsigned char>(DT_UNKNOWN);
+  int fd = OpenRegular(exact, type);
   if (fd >= 0 || errno != ENOENT) return fd;
+  if (const std::string upper = UpperCaseName(name); upper != exact) {
+    fd = OpenRegular(upper, type);
+    if (fd >= 0 || errno != ENOENT) return fd;
+  }
   if (InListingScope()) {
     ReadDirectoryListing();
     return FindListedFile(exact, listed) ? OpenRegular(*listed.name, listed.type) : -1;
@@ -222,6 +238,7 @@ std::string ExistingFileName(std::string_view name) {
     return access(exact.c_str(), F_OK) == 0 ? exact : "";
   }
   if (access(exact.c_str(), F_OK) == 0) return exact;
+  if (const std::string upper = UpperCaseName(name); upper != exact && access(upper.c_str(), F_OK) == 0) return upper;
   if (InListingScope()) {
     ReadDirectoryListing();
     return FindListedFile(exact, listed) ? *listed.name : "";
@@ -230,6 +247,10 @@ std::string ExistingFileName(std::string_view name) {
 }
 
 std::vector<std::string> DirectoryNames() {
+  if (InListingScope()) {
+    ReadDirectoryListing();
+    return ListedNames();
+  }
   std::vector<std::string> names;
   DIR* dir = opendir(".");
   if (dir == nullptr) return names;
@@ -279,7 +300,13 @@ bool EraseFile(std::string_view name) {
 }
 
 bool WriteFileUnsynced(std::string_view name, std::string_view content) {
-  const std::string target = FileNameForWriting(name);
+  // A listing is kept true to what this process writes, so a name it does
+  // not hold is new: no call to ask. One made by another is found by the
+  // exclusive create.
+  ListedFile listed;
+  const std::string target = !DirectoryIsListed()                        ? FileNameForWriting(name)
+                             : FindListedFile(std::string(name), listed) ? *listed.name
+                                                                         : LowerCaseName(name);
   // Created exclusively, never through a link: the usual case costs an
   // open, a write and a close.
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);

@@ -6,7 +6,8 @@
 // belongs to it; a lone line feed also ends a line. The file ends at its
 // physical end or at a Ctrl-Z. A line is kept up to 255 characters.
 // Names are matched without regard to letter case: the exact name first,
-// and only when it is missing a search of the directory.
+// then in capitals, and only when both are missing a search of the
+// directory.
 
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/DrawIndex.h"
 #include "core/LockFile.h"
 #include "core/Store.h"
 #include "support/DirectoryTest.h"
@@ -49,8 +50,11 @@ std::string DirectorySnapshot() {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
-    // The locks are empty and hold no draws.
-    if (name != kStoreLockFile && name != kProgramLockFile) files[name] = DirectoryTest::ReadFile(name);
+    // The locks are empty and hold no draws; the indexes are derived from
+    // the draw files, and readers write them too.
+    bool derived = false;
+    for (const GameRules& rules : kGames) derived = derived || name == DrawIndexFileName(rules);
+    if (name != kStoreLockFile && name != kProgramLockFile && !derived) files[name] = DirectoryTest::ReadFile(name);
   }
   std::string snapshot;
   for (const auto& [name, bytes] : files) snapshot += name + "=" + bytes + "\n";

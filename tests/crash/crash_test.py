@@ -17,6 +17,11 @@ next start must pass the start-up check (a trial that cannot reach the menu
 is a failure).
 
 A kill that leaves a temporary file behind landed inside a write.
+
+Some command-line trials are queries, killed while they may be writing the
+store's index; after every trial each game's export, run twice (the first
+may write the index, the second then reads it), must give exactly the
+store's draws.
 """
 
 import argparse
@@ -219,9 +224,11 @@ def plan_operation(rng, store, directory):
 
 
 def plan_command(rng, store, directory):
-    """A command-line writer: its arguments and the store after it."""
+    """A command-line writer or query: its arguments and the store after it."""
     after = store.copy()
     game = rng.choice([6, 7])
+    if rng.random() < 0.25:
+        return "query", ["stats", "frequency", "--game", f"{game}/{GAMES[game][2]}"], after
     if rng.random() < 0.3 and store.draws[game]:
         last = rng.randint(1, len(store.draws[game]))
         after.draws[game] = store.draws[game][:-last]
@@ -257,6 +264,21 @@ def run_command_trial(binary, directory, arguments, rng, max_delay_ms):
     time.sleep(rng.uniform(0, max_delay_ms * 4) / 1000)
     process.kill()
     return process.wait() != 0
+
+
+def exports_match(binary, directory, store):
+    """Whether every game's export, twice over, gives exactly the store's draws."""
+    for game, (_, _, highest) in GAMES.items():
+        expected = "draw,label,date," + ",".join(f"n{p}" for p in range(1, game + 1)) + ",bonus\n"
+        for n, (numbers, facts) in enumerate(zip(store.draws[game], store.facts[game]), start=1):
+            date, bonus = facts if facts is not None else ("", "")
+            expected += f"{n},,{date}," + ",".join(map(str, numbers)) + f",{bonus}\n"
+        for _ in range(2):
+            result = subprocess.run([binary, "--data", directory, "export", "--game", f"{game}/{highest}"],
+                                    capture_output=True, text=True)
+            if result.returncode != 0 or result.stdout != expected:
+                return False
+    return True
 
 
 def leftover_temporaries(directory):
@@ -334,6 +356,10 @@ def main():
                 failures += 1
                 print(f"trial {trial} ({kind}): the files hold neither the old nor the new store",
                       file=sys.stderr)
+                break
+            if not exports_match(binary, directory, store):
+                failures += 1
+                print(f"trial {trial} ({kind}): an export does not give the stored draws", file=sys.stderr)
                 break
         finally:
             os.chdir(cwd)

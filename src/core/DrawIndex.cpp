@@ -1,0 +1,420 @@
+#include "core/DrawIndex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "core/DirectoryListing.h"
+#include "core/LockFile.h"
+#include "core/Store.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'T', 'i', 'z', 'o', 'I', 'd', 'x', '\n'};
+constexpr uint32_t kFormatVersion = 1;
+
+// Entry flags.
+constexpr uint8_t kUnproven = 1;   // changed in the tick of its recording: read and compare
+constexpr uint8_t kOtherCase = 2;  // named with the header's other letter case
+
+// Draw files are looked up in the current directory, the data directory:
+// no descriptor is shared between the threads, whose counts would collide.
+constexpr int kDirectory = AT_FDCWD;
+
+// Below this many files one thread looks them up faster than several.
+constexpr size_t kFilesPerThread = 512;
+constexpr unsigned kMostThreads = 12;
+
+struct Header {
+  char magic[8];
+  uint32_t version;
+  uint16_t perDraw;
+  uint16_t highest;
+  uint32_t count;
+  uint32_t reserved;
+  char otherPrefix[16];  // the draw files' prefix as the disk spells it, when not as written
+  uint64_t device;
+  uint64_t checksum;  // of the header (this field 0) and the entries
+};
+
+struct Stamp {
+  uint64_t inode = 0;
+  int64_t changed = 0;
+  int64_t modified = 0;
+  uint32_t size = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+struct Entry {
+  Stamp stamp;
+  uint8_t flags;
+  uint8_t numbers[kMostNumbersPerDraw];
+};
+
+struct Index {
+  Header header{};
+  std::vector<Entry> entries;
+};
+
+int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
+Stamp StampOf(const struct stat& info) {
+  const auto size = static_cast<uint64_t>(info.st_size);
+  return {static_cast<uint64_t>(info.st_ino), Nanoseconds(info.st_ctim), Nanoseconds(info.st_mtim),
+          static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX))};
+}
+
+uint64_t Mix(uint64_t hash, const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t k = 0; k < size; k += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + k, std::min<size_t>(8, size - k));
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+uint64_t Checksum(Header header, const std::vector<Entry>& entries) {
+  header.checksum = 0;
+  const uint64_t hash = Mix(0x243F6A8885A308D3ULL, &header, sizeof header);
+  return Mix(hash, entries.data(), entries.size() * sizeof(Entry));
+}
+
+// "6col.12", or with the other spelling of the prefix "6COL.12".
+struct DrawName {
+  char text[32];
+  DrawName(const char* prefix, int n) {
+    const size_t length = std::strlen(prefix);
+    std::memcpy(text, prefix, length);
+    *std::to_chars(text + length, text + sizeof text - 1, n).ptr = '\0';
+  }
+};
+
+const char* PrefixOf(const GameRules& rules, const Header& header, uint8_t flags) {
+  return (flags & kOtherCase) != 0 ? header.otherPrefix : rules.DrawFilePrefix;
+}
+
+// Runs check(k) for k from 0 to count on a few threads; false as soon as
+// one says false.
+template <class Check>
+bool InParallel(size_t count, const Check& check) {
+  const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
+  const size_t threads = std::min<size_t>({hardware, kMostThreads, count / kFilesPerThread + 1});
+  std::atomic<bool> good{true};
+  auto run = [&](size_t part) {
+    const size_t end = count * (part + 1) / threads;
+    for (size_t k = count * part / threads; k < end && good.load(std::memory_order_relaxed); ++k) {
+      if (!check(k)) good = false;
+    }
+  };
+  std::vector<std::thread> helpers;
+  std::vector<size_t> unhelped{0};
+  for (size_t part = 1; part < threads; ++part) {
+    try {
+      helpers.emplace_back(run, part);
+    } catch (const std::system_error&) {
+      unhelped.push_back(part);  // no thread to be had: this one does it
+    }
+  }
+  for (size_t part : unhelped) run(part);
+  for (std::thread& helper : helpers) helper.join();
+  return good;
+}
+
+bool ReadAllBytes(int fd, void* data, size_t size) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = read(fd, bytes, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAllBytes(int fd, const void* data, size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t wrote = write(fd, bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// The game's index when it is whole, of this format and of this game.
+std::optional<Index> Load(const GameRules& rules) {
+  const std::string name = DrawIndexFileName(rules);
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  Index index;
+  struct stat info {};
+  const bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                     static_cast<size_t>(info.st_size) >= sizeof(Header) &&
+                     ReadAllBytes(fd, &index.header, sizeof(Header)) &&
+                     static_cast<size_t>(info.st_size) ==
+                         sizeof(Header) + static_cast<size_t>(index.header.count) * sizeof(Entry) &&
+                     index.header.count <= static_cast<uint32_t>(kMostDraws);
+  if (whole) {
+    index.entries.resize(index.header.count);
+    if (!ReadAllBytes(fd, index.entries.data(), index.entries.size() * sizeof(Entry))) index.entries.clear();
+  }
+  close(fd);
+  const Header& header = index.header;
+  if (!whole || index.entries.size() != header.count || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
+      header.version != kFormatVersion || header.perDraw != rules.NumbersPerDraw ||
+      header.highest != rules.HighestNumber || header.otherPrefix[sizeof header.otherPrefix - 1] != '\0' ||
+      header.checksum != Checksum(header, index.entries)) {
+    return std::nullopt;
+  }
+  return index;
+}
+
+Draw DrawOf(const GameRules& rules, const Entry& entry) {
+  Draw draw;
+  draw.size = rules.NumbersPerDraw;
+  for (size_t p = 0; p < static_cast<size_t>(rules.NumbersPerDraw); ++p) draw.numbers[p] = entry.numbers[p];
+  return draw;
+}
+
+// Draw file n is the one recorded: the same identity, and where it is
+// named in another letter case, no file named as written beside it.
+bool Unchanged(const GameRules& rules, const Header& header, const Entry& entry, int n) {
+  struct stat info {};
+  if (fstatat(kDirectory, DrawName(PrefixOf(rules, header, entry.flags), n).text, &info, 0) != 0 ||
+      !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_dev) != header.device ||
+      !(StampOf(info) == entry.stamp)) {
+    return false;
+  }
+  return (entry.flags & kOtherCase) == 0 ||
+         (fstatat(kDirectory, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT);
+}
+
+// The draw files' stamps as they stand now, each under the name the store
+// reads it by (as written, else from the listing or in capitals); false
+// when they are not all regular files on one device, named as written or
+// in one other way.
+bool Record(const GameRules& rules, int first, std::span<Entry> entries, Header& header) {
+  const bool listed = DirectoryIsListed();
+  std::vector<uint8_t> cases(entries.size());
+  bool named = true;
+  auto otherPrefix = [&](const std::string& prefix) {
+    if (header.otherPrefix[0] == '\0') std::strncpy(header.otherPrefix, prefix.c_str(), sizeof header.otherPrefix - 1);
+    return prefix == header.otherPrefix;
+  };
+  if (!listed) {
+    std::string upper = rules.DrawFilePrefix;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    named = otherPrefix(upper);
+  }
+  for (size_t k = 0; k < entries.size() && named && listed; ++k) {
+    const std::string written = DrawFileName(rules, first + static_cast<int>(k));
+    ListedFile found;
+    if (!FindListedFile(written, found) || *found.name == written) continue;
+    named = otherPrefix(found.name->substr(0, std::strlen(rules.DrawFilePrefix)));
+    cases[k] = kOtherCase;
+  }
+  std::atomic<uint64_t> device{header.device};
+  const bool recorded =
+      named && InParallel(entries.size(), [&](size_t k) {
+        Entry& entry = entries[k];
+        const int n = first + static_cast<int>(k);
+        struct stat info {};
+        bool found = fstatat(kDirectory, DrawName(PrefixOf(rules, header, cases[k]), n).text, &info, 0) == 0;
+        if (!found && !listed && errno == ENOENT) {
+          cases[k] = kOtherCase;  // not as written: in capitals, or not at all
+          found = fstatat(kDirectory, DrawName(header.otherPrefix, n).text, &info, 0) == 0;
+        }
+        entry.flags = cases[k];
+        if (!found || !S_ISREG(info.st_mode)) return false;
+        uint64_t expected = 0;
+        device.compare_exchange_strong(expected, static_cast<uint64_t>(info.st_dev));
+        entry.stamp = StampOf(info);
+        return device.load() == static_cast<uint64_t>(info.st_dev) &&
+               ((entry.flags & kOtherCase) == 0 ||
+                (fstatat(kDirectory, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT));
+      });
+  header.device = device;
+  return recorded;
+}
+
+// Files changed in the seal's tick or later cannot be proved by their
+// times: an edit in the same tick would leave them as recorded.
+void MarkUnproven(std::span<Entry> entries, const DrawIndexSeal& seal) {
+  for (Entry& entry : entries) {
+    if (entry.stamp.changed >= seal.Time()) entry.flags |= kUnproven;
+  }
+}
+
+// The unproven draws read from their files and compared; those that hold
+// what the index says and have not changed since the seal are proved from
+// now on. False when one differs.
+bool ProveByContent(const GameRules& rules, Index& index, const DrawFileReader& readDraw, const DrawIndexSeal* seal) {
+  for (size_t k = 0; k < index.entries.size(); ++k) {
+    Entry& entry = index.entries[k];
+    if ((entry.flags & kUnproven) == 0) continue;
+    const int n = static_cast<int>(k) + 1;
+    const DrawReading reading = readDraw(n);
+    if (!reading.opened || !(reading.draw == DrawOf(rules, entry))) return false;
+    if (seal == nullptr) continue;
+    Header header = index.header;
+    Entry now = entry;
+    if (Record(rules, n, std::span(&now, 1), header) && now.stamp == entry.stamp &&
+        header.device == index.header.device && entry.stamp.changed < seal->Time()) {
+      entry.flags &= static_cast<uint8_t>(~kUnproven);
+    }
+  }
+  return true;
+}
+
+bool IsRegularOrAbsent(const std::string& name) {
+  struct stat info {};
+  return lstat(name.c_str(), &info) == 0 ? S_ISREG(info.st_mode) : errno == ENOENT;
+}
+
+// The index into the seal's unnamed file, named exclusively, then renamed
+// over the old one. Only with the write lock held.
+bool Write(const GameRules& rules, const DrawIndexSeal& seal, Index& index) {
+  const std::string name = DrawIndexFileName(rules);
+  if (!seal.Taken() || !IsRegularOrAbsent(name)) return false;
+  index.header.count = static_cast<uint32_t>(index.entries.size());
+  index.header.checksum = Checksum(index.header, index.entries);
+  const std::string temporary = "." + name + ".new";
+  const std::string unnamed = "/proc/self/fd/" + std::to_string(seal.Fd());
+  unlink(temporary.c_str());  // a leftover of an interrupted write
+  if (ftruncate(seal.Fd(), 0) != 0 || lseek(seal.Fd(), 0, SEEK_SET) != 0 ||
+      !WriteAllBytes(seal.Fd(), &index.header, sizeof(Header)) ||
+      !WriteAllBytes(seal.Fd(), index.entries.data(), index.entries.size() * sizeof(Entry)) ||
+      linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return false;
+  }
+  if (rename(temporary.c_str(), name.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  NoteFileCreated(name);
+  return true;
+}
+
+void WriteOrDrop(const GameRules& rules, const DrawIndexSeal& seal, Index& index) {
+  if (!Write(rules, seal, index)) DropDrawIndex(rules);
+}
+
+Index NewIndex(const GameRules& rules) {
+  Index index;
+  std::memcpy(index.header.magic, kMagic, sizeof kMagic);
+  index.header.version = kFormatVersion;
+  index.header.perDraw = static_cast<uint16_t>(rules.NumbersPerDraw);
+  index.header.highest = static_cast<uint16_t>(rules.HighestNumber);
+  return index;
+}
+
+void SetNumbers(Entry& entry, const Draw& draw) {
+  std::fill(std::begin(entry.numbers), std::end(entry.numbers), 0);
+  for (size_t p = 0; p < static_cast<size_t>(draw.size); ++p) entry.numbers[p] = static_cast<uint8_t>(draw.numbers[p]);
+}
+
+// Entries for draws first, first + 1, ... as their files stand now.
+bool AddRecorded(const GameRules& rules, const DrawIndexSeal& seal, int first, std::span<const Draw> draws,
+                 Index& index) {
+  const size_t start = index.entries.size();
+  index.entries.resize(start + draws.size());
+  const std::span<Entry> added = std::span(index.entries).subspan(start);
+  for (size_t k = 0; k < draws.size(); ++k) SetNumbers(added[k], draws[k]);
+  if (!Record(rules, first, added, index.header)) return false;
+  MarkUnproven(added, seal);
+  return true;
+}
+
+}  // namespace
+
+std::string DrawIndexFileName(const GameRules& rules) { return std::string("tizo.") + rules.ShortName + ".idx"; }
+
+DrawIndexSeal::DrawIndexSeal() {
+  fd_ = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  struct stat info {};
+  if (fd_ >= 0 && fstat(fd_, &info) == 0) {
+    time_ = std::min(Nanoseconds(info.st_ctim), Nanoseconds(info.st_mtim));
+    return;
+  }
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+DrawIndexSeal::~DrawIndexSeal() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool ReadIndexedDraws(const GameRules& rules, int16_t count, const DrawFileReader& readDraw,
+                      std::vector<Draw>& draws) {
+  draws.clear();
+  std::optional<Index> index = Load(rules);
+  if (!index || index->header.count != static_cast<uint32_t>(count)) return false;
+  const Header& header = index->header;
+  const bool unchanged = InParallel(index->entries.size(), [&](size_t k) {
+    return Unchanged(rules, header, index->entries[k], static_cast<int>(k) + 1);
+  });
+  if (!unchanged) return false;
+  const bool anyUnproven = std::any_of(index->entries.begin(), index->entries.end(),
+                                       [](const Entry& entry) { return (entry.flags & kUnproven) != 0; });
+  if (anyUnproven) {
+    // Proved by their content now; written again, they need not be next time.
+    const DrawIndexSeal seal;
+    if (!ProveByContent(rules, *index, readDraw, seal.Taken() ? &seal : nullptr)) return false;
+    std::unique_ptr<LockFile> taken;
+    if (seal.Taken() && StoreWritableWithoutWaiting(taken)) Write(rules, seal, *index);
+  }
+  draws.reserve(index->entries.size());
+  for (const Entry& entry : index->entries) draws.push_back(DrawOf(rules, entry));
+  return true;
+}
+
+void SaveDrawIndex(const GameRules& rules, const DrawIndexSeal& seal, std::span<const Draw> draws) {
+  std::unique_ptr<LockFile> taken;
+  if (!seal.Taken() || !StoreWritableWithoutWaiting(taken)) return;
+  Index index = NewIndex(rules);
+  if (AddRecorded(rules, seal, 1, draws, index)) Write(rules, seal, index);
+}
+
+void ExtendDrawIndex(const GameRules& rules, int16_t count, std::span<const Draw> added,
+                     const DrawFileReader& readDraw) {
+  const DrawIndexSeal seal;
+  std::optional<Index> index = Load(rules);
+  if (!seal.Taken() || !index || index->header.count != static_cast<uint32_t>(count) ||
+      !ProveByContent(rules, *index, readDraw, &seal) || !AddRecorded(rules, seal, count + 1, added, *index)) {
+    DropDrawIndex(rules);
+    return;
+  }
+  WriteOrDrop(rules, seal, *index);
+}
+
+void CutDrawIndex(const GameRules& rules, int16_t kept) {
+  std::optional<Index> index = kept > 0 ? Load(rules) : std::nullopt;
+  if (!index || index->header.count < static_cast<uint32_t>(kept)) {
+    DropDrawIndex(rules);
+    return;
+  }
+  index->entries.resize(static_cast<size_t>(kept));
+  const DrawIndexSeal seal;
+  WriteOrDrop(rules, seal, *index);
+}
+
+void DropDrawIndex(const GameRules& rules) {
+  const std::string name = DrawIndexFileName(rules);
+  if (IsRegularOrAbsent(name) && unlink(name.c_str()) == 0) NoteFileRemoved(name);
+}

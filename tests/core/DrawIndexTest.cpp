@@ -1,0 +1,173 @@
+#include "core/DrawIndex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Store.h"
+#include "support/DirectoryTest.h"
+
+namespace {
+
+using DrawIndexTest = DirectoryTest;
+
+// A 6/45 draw of the same size whatever its last number (17 to 45).
+std::string DrawText(int last) { return "11\r\n12\r\n13\r\n14\r\n15\r\n" + std::to_string(last) + "\r\n"; }
+
+void WriteStore(const std::vector<int>& lasts) {
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+  DirectoryTest::WriteFreshInstallation();
+  for (size_t n = 1; n <= lasts.size(); ++n)
+    DirectoryTest::WriteFile("6col." + std::to_string(n), DrawText(lasts[n - 1]));
+  DirectoryTest::WriteFile("max6.col", std::to_string(lasts.size()));
+}
+
+std::vector<int> Lasts(const std::vector<Draw>& draws) {
+  std::vector<int> lasts;
+  for (const Draw& draw : draws) lasts.push_back(draw.numbers[5]);
+  return lasts;
+}
+
+// The draws as the index gives them, when it proves itself current.
+std::optional<std::vector<int>> FromIndex(size_t count) {
+  const Store store;
+  std::vector<Draw> draws;
+  const auto readDraw = [&](int n) { return store.ReadDraw(Game645, n); };
+  if (!ReadIndexedDraws(Game645, static_cast<int16_t>(count), readDraw, draws)) return std::nullopt;
+  return Lasts(draws);
+}
+
+std::vector<int> ReadAll() {
+  const StoredDraws stored = Store().ReadAll(Game645);
+  EXPECT_FALSE(stored.fault);
+  return Lasts(stored.draws);
+}
+
+// The same number of bytes written over the file's own, and its times set
+// back to what they were: only the change time tells.
+void EditInPlace(const std::string& name, const std::string& bytes) {
+  struct stat before {};
+  ASSERT_EQ(stat(name.c_str(), &before), 0);
+  const int fd = open(name.c_str(), O_WRONLY);
+  ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+  struct stat after {};
+  ASSERT_EQ(stat(name.c_str(), &after), 0);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+void Patch(const std::string& name, size_t offset, const std::string& bytes) {
+  std::string content = DirectoryTest::ReadFile(name);
+  content.replace(offset, bytes.size(), bytes);
+  DirectoryTest::WriteFile(name, content);
+}
+
+// Whatever changed behind the index's back, the answer is the files', and
+// the index is written again to match them. Each change is made both long
+// after the index was written (its times prove it) and at once (within
+// the clock tick that wrote the index, where only the content can tell).
+TEST_F(DrawIndexTest, AChangeByAnyoneElseIsAnsweredFromTheFiles) {
+  const std::string index = DrawIndexFileName(Game645);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<int> after;
+  };
+  const Change changes[] = {
+      {"an edit in place of the same size, times set back", [] { EditInPlace("6col.2", DrawText(27)); }, {20, 27, 22}},
+      {"a file replaced",
+       [] {
+         WriteFile("new", DrawText(28));
+         std::filesystem::rename("new", "6col.3");
+       },
+       {20, 21, 28}},
+      {"the counter lowered", [] { WriteFile("max6.col", "2\r\n"); }, {20, 21}},
+      {"a draw added by an older program",
+       [] {
+         WriteFile("6col.4", DrawText(29));
+         WriteFile("max6.col", "4");
+       },
+       {20, 21, 22, 29}},
+      {"an index of another format", [&] { Patch(index, 8, "\x02"); }, {20, 21, 22}},
+      {"a damaged index", [&] { Patch(index, ReadFile(index).size() - 3, "\x2a"); }, {20, 21, 22}},
+      {"a truncated index", [&] { std::filesystem::resize_file(index, ReadFile(index).size() / 2); }, {20, 21, 22}},
+  };
+  for (const Change& change : changes) {
+    for (const bool later : {true, false}) {
+      SCOPED_TRACE(std::string(change.what) + (later ? ", later" : ", at once"));
+      WriteStore({20, 21, 22});
+      // Older than the clock tick of the index's writing.
+      if (later) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(ReadAll(), (std::vector<int>{20, 21, 22}));
+      ASSERT_EQ(FromIndex(3), (std::vector<int>{20, 21, 22}));
+      change.make();
+      EXPECT_EQ(FromIndex(change.after.size()), std::nullopt);
+      EXPECT_EQ(ReadAll(), change.after);
+      EXPECT_EQ(FromIndex(change.after.size()), change.after);
+    }
+  }
+}
+
+// A store named in upper case is indexed too, but a file named as the
+// program names it, put beside, is the one the store reads.
+TEST_F(DrawIndexTest, AFileInTheWrittenCaseWinsOverTheIndexedOne) {
+  WriteStore({});
+  for (int n = 1; n <= 3; ++n) WriteFile("6COL." + std::to_string(n), DrawText(20 + n));
+  WriteFile("max6.col", "3");
+  EXPECT_EQ(ReadAll(), (std::vector<int>{21, 22, 23}));
+  EXPECT_EQ(FromIndex(3), (std::vector<int>{21, 22, 23}));
+  WriteFile("6col.2", DrawText(40));
+  EXPECT_EQ(FromIndex(3), std::nullopt);
+  EXPECT_EQ(ReadAll(), (std::vector<int>{21, 40, 23}));
+}
+
+// Every change through the store leaves the index current, or none.
+TEST_F(DrawIndexTest, TheStoresChangesKeepItCurrent) {
+  WriteStore({20, 21, 22});
+  ReadAll();
+  Store store;
+  const Draw added[] = {*MakeDraw(Game645, std::vector<int>{1, 2, 3, 4, 5, 30}),
+                        *MakeDraw(Game645, std::vector<int>{1, 2, 3, 4, 5, 31})};
+  ASSERT_FALSE(store.Write([&](StoreWriter& writer) { return writer.Append(Game645, 3, added); }));
+  EXPECT_EQ(FromIndex(5), (std::vector<int>{20, 21, 22, 30, 31}));
+  RemovedDraws removed;
+  ASSERT_FALSE(store.RemoveLast(Game645, 2, removed));
+  EXPECT_EQ(FromIndex(3), (std::vector<int>{20, 21, 22}));
+  ASSERT_FALSE(store.EraseAll(Game645));
+  EXPECT_FALSE(FileExists(DrawIndexFileName(Game645)));
+  // Nothing to carry on: an append to a store without an index leaves none.
+  WriteStore({20});
+  ASSERT_FALSE(store.Write([&](StoreWriter& writer) { return writer.Append(Game645, 1, added); }));
+  EXPECT_FALSE(FileExists(DrawIndexFileName(Game645)));
+  EXPECT_EQ(ReadAll(), (std::vector<int>{20, 30, 31}));
+  EXPECT_EQ(FromIndex(3), (std::vector<int>{20, 30, 31}));
+}
+
+// A reader that may not write answers from the files and leaves no index;
+// a link in the index's place is never written through.
+TEST_F(DrawIndexTest, NoIndexWhereItMayNotBeWritten) {
+  WriteStore({20, 21});
+  std::filesystem::create_directory("elsewhere");
+  std::filesystem::create_symlink("elsewhere/target", DrawIndexFileName(Game645));
+  EXPECT_EQ(ReadAll(), (std::vector<int>{20, 21}));
+  EXPECT_FALSE(FileExists("elsewhere/target"));
+  EXPECT_TRUE(std::filesystem::is_symlink(DrawIndexFileName(Game645)));
+  std::filesystem::remove(DrawIndexFileName(Game645));
+  if (geteuid() == 0) return;  // root writes anyway
+  std::filesystem::permissions(".", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  EXPECT_EQ(ReadAll(), (std::vector<int>{20, 21}));
+  std::filesystem::permissions(".", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_FALSE(FileExists(DrawIndexFileName(Game645)));
+}
+
+}  // namespace

@@ -84,6 +84,16 @@ std::string Tables(const ResultTable& table) {
   return html + "</div>\n";
 }
 
+// "3672 draws (draws 1 to 3672, 1986-09-07 to 2021-11-10)": every draw
+// counted says which and, where both ends have one, from which date.
+std::string CountedText(const DrawRange& range) {
+  if (!range.words.empty() || range.count == 0) return WindowText(range);
+  std::string text = Plural(range.count, "draw") + " (draws " + std::to_string(range.first) + " to " +
+                     std::to_string(range.last);
+  if (!range.firstDate.empty() && !range.lastDate.empty()) text += ", " + range.firstDate + " to " + range.lastDate;
+  return text + ")";
+}
+
 std::string Summary(const ReportInput& input) {
   const std::string game = GameName(input.rules);
   std::string html = "<header id=\"summary\">\n<h1>" + Escaped("Tizo report: " + game) + "</h1>\n";
@@ -94,10 +104,7 @@ std::string Summary(const ReportInput& input) {
   item("Game", game + ": " + std::to_string(input.rules.NumbersPerDraw) + " numbers from 1 to " +
                    std::to_string(input.rules.HighestNumber));
   item("Stored", Plural(input.stored, "draw"));
-  item("Counted",
-       WindowText(input.range) + (input.range.count > 0 ? ", from draw " + std::to_string(input.range.first) +
-                                                              " to draw " + std::to_string(input.range.last)
-                                                        : ""));
+  item("Counted", CountedText(input.range));
   item("Made by", std::string("tizo ") + kTizoVersion);
   html += "</dl>\n<nav>\n<h2>Contents</h2>\n<ol>\n";
   for (const ReportSection& section : input.sections) {

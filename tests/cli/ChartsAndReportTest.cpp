@@ -147,8 +147,7 @@ TEST_F(ChartsAndReportTest, ReportHoldsEveryStatisticAsStatsGivesIt) {
     WriteFile("report.html", report.out);
     EXPECT_TRUE(WellFormed("report.html"));
     ExpectSelfContained(report.out);
-    EXPECT_NE(report.out.find("<dd>the last 100 draws (draws 21 to 120), from draw 21 to draw 120</dd>"),
-              std::string::npos);
+    EXPECT_NE(report.out.find("<dd>the last 100 draws (draws 21 to 120)</dd>"), std::string::npos);
     size_t sections = 0;
     for (const StatisticCounting& counting : kStatisticCountings) {
       const std::string name = counting.name;

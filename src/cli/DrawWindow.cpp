@@ -45,6 +45,7 @@ void AddWindowOptions(CLI::App& command, WindowOptions& window) {
 
 ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window) {
   ChosenDraws chosen;
+  chosen.stored = stored.draws.size();
   chosen.windowed = window.last > 0 || window.Dated();
   for (size_t n = 0; n < stored.draws.size(); ++n) {
     const Published facts = n < stored.published.size() ? stored.published[n] : Published{};
@@ -98,4 +99,17 @@ DrawRange RangeOf(const ChosenDraws& chosen, const WindowOptions& window) {
           chosen.windowed ? RangeText(chosen) : "",
           DateText(chosen.published.front().date),
           DateText(chosen.published.back().date)};
+}
+
+std::optional<ChosenDraws> ReadChosenDraws(const Store& store, const GameRules& rules, const WindowOptions& window) {
+  const LockFile reading = store.ReadLock();
+  const StoredDraws stored = store.ReadAllPublished(rules);
+  if (stored.fault) {
+    const bool drawFile = stored.fault->file.starts_with(rules.DrawFilePrefix);
+    PrintFault(Describe(*stored.fault) + (drawFile ? " (tizo check lists every unsound draw file)" : ""));
+    return std::nullopt;
+  }
+  ChosenDraws chosen = ChooseDraws(stored, window);
+  NoteLeftOut(rules, chosen);
+  return chosen;
 }

@@ -3,6 +3,7 @@
 // shared by every statistic, export and list, and the words that say
 // which they are.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,18 @@ struct ChosenDraws {
   std::vector<Draw> draws;
   std::vector<Published> published;
   std::vector<int> numbers;
+  size_t stored = 0;  // how many draws the store holds
   size_t undatedLeftOut = 0;
   bool windowed = false;  // an option chose them
 };
 
 ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window);
+
+// The game's stored draws, read under the shared lock, as the window
+// chooses them, with the note on what it left out; nullopt after printing
+// the store's fault (a draw file's names the first unsound one, pointing at
+// tizo check, which lists them all).
+std::optional<ChosenDraws> ReadChosenDraws(const Store& store, const GameRules& rules, const WindowOptions& window);
 
 // "draws 3573 to 3672, 2025-08-24 to 2026-08-21"; the dates where both
 // ends have one; "no draws" for none.

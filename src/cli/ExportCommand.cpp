@@ -68,14 +68,9 @@ class ExportCommand : public Command {
 
 int ExportCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
-  const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAllPublished(rules);
-  if (stored.fault) {
-    PrintFault(*stored.fault);
-    return kExitFailure;
-  }
-  const ChosenDraws chosen = ChooseDraws(stored, window_);
-  NoteLeftOut(rules, chosen);
+  const std::optional<ChosenDraws> read = ReadChosenDraws(context.store, rules, window_);
+  if (!read) return kExitFailure;
+  const ChosenDraws& chosen = *read;
   if (chosen.windowed) PrintFault(GameName(rules) + ": exporting " + RangeText(chosen));
   std::ostringstream text;
   if (format_ == "json") {

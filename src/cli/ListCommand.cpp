@@ -18,14 +18,9 @@ class ListCommand : public Command {
 
   int Run(const CommandContext& context) override {
     const GameRules& rules = GameOf(game_);
-    const LockFile reading = context.store.ReadLock();
-    const StoredDraws stored = context.store.ReadAllPublished(rules);
-    if (stored.fault) {
-      PrintFault(*stored.fault);
-      return kExitFailure;
-    }
-    const ChosenDraws chosen = ChooseDraws(stored, window_);
-    NoteLeftOut(rules, chosen);
+    const std::optional<ChosenDraws> read = ReadChosenDraws(context.store, rules, window_);
+    if (!read) return kExitFailure;
+    const ChosenDraws& chosen = *read;
     ResultTable table{{"draw", "label", "date", "numbers", "bonus"}, {}, -1};
     for (size_t n = 0; n < chosen.draws.size(); ++n) {
       const Published& facts = chosen.published[n];

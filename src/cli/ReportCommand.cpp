@@ -41,19 +41,14 @@ void KeepTopPairs(ReportSection& section) {
 
 int ReportCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
-  const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAllPublished(rules);
-  if (stored.fault) {
-    PrintStoreFault(rules, *stored.fault);
-    return kExitFailure;
-  }
+  const std::optional<ChosenDraws> read = ReadChosenDraws(context.store, rules, arguments_.window);
+  if (!read) return kExitFailure;
+  const ChosenDraws& chosen = *read;
   const auto tickets = GatherTickets(rules, {}, arguments_.ticketsFile, context.startDirectory);
   if (!tickets) return kExitFailure;
   arguments_.top = 0;
-  const ChosenDraws chosen = ChooseDraws(stored, arguments_.window);
-  NoteLeftOut(rules, chosen);
   const DrawRange range = RangeOf(chosen, arguments_.window);
-  ReportInput report{rules, stored.draws.size(), range, {}};
+  ReportInput report{rules, chosen.stored, range, {}};
   for (const Statistic& statistic : Statistics()) {
     // Only the combination counts tickets, as `stats` alone gives them to it.
     const bool counting = CountsTickets(statistic);

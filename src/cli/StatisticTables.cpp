@@ -249,11 +249,6 @@ StatisticResult CountStatistic(const Statistic& statistic, const StatsInput& inp
   return statistic.count(CountingOf(statistic.name), input);
 }
 
-void PrintStoreFault(const GameRules& rules, const Fault& fault) {
-  const bool drawFile = fault.file.starts_with(rules.DrawFilePrefix);
-  PrintFault(Describe(fault) + (drawFile ? " (tizo check lists every unsound draw file)" : ""));
-}
-
 std::optional<std::vector<Draw>> GatherTickets(const GameRules& rules, const std::vector<int>& numbers,
                                                const std::string& ticketsFile, const std::string& startDirectory) {
   std::vector<Draw> tickets;

@@ -51,9 +51,6 @@ std::span<const Statistic> Statistics();
 bool CountsTickets(const Statistic& statistic);
 StatisticResult CountStatistic(const Statistic& statistic, const StatsInput& input);
 
-// A draw file's fault names the first unsound one; check lists them all.
-void PrintStoreFault(const GameRules& rules, const Fault& fault);
-
 // The combination's tickets: the numbers given, then the file's (path: made
 // absolute against startDirectory); nullopt after printing why not.
 std::optional<std::vector<Draw>> GatherTickets(const GameRules& rules, const std::vector<int>& numbers,

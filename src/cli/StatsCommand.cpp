@@ -48,19 +48,14 @@ class StatsCommand : public Command {
 
 int StatsCommand::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
-  const LockFile reading = context.store.ReadLock();
-  const StoredDraws stored = context.store.ReadAllPublished(rules);
-  if (stored.fault) {
-    PrintStoreFault(rules, *stored.fault);
-    return kExitFailure;
-  }
+  const std::optional<ChosenDraws> read = ReadChosenDraws(context.store, rules, arguments_.window);
+  if (!read) return kExitFailure;
+  const ChosenDraws& chosen = *read;
   const Statistic& statistic = Chosen();
   const auto tickets = GatherTickets(rules, arguments_.numbers, arguments_.ticketsFile, context.startDirectory);
   if (!tickets) return kExitFailure;
   const OutputFormat format = FormatFromName(format_);
   if (format == OutputFormat::Svg && DrawnAsHeatMap(statistic.name)) arguments_.top = 0;
-  const ChosenDraws chosen = ChooseDraws(stored, arguments_.window);
-  NoteLeftOut(rules, chosen);
   const DrawRange range = RangeOf(chosen, arguments_.window);
   const StatsInput input{rules, chosen.draws, chosen.published, chosen.numbers, arguments_, *tickets};
   std::ostringstream text;

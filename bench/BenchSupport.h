@@ -1,6 +1,9 @@
 #pragma once
-// What the benchmarks share: the size of a run, repeated timings and
-// strace's summaries.
+// What the benchmarks share: the size of a run, repeated timings,
+// strace's summaries, the same random draws and the bare read loop.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,4 +89,35 @@ inline std::map<std::string, long> ReadStraceSummary(const std::string& path) {
     counts[words.back()] = std::stol(words[3]);
   }
   return counts;
+}
+
+// The same random 6/45 draws for every benchmark that compares programs
+// over one archive: a fixed seed, each draw ascending.
+inline std::vector<std::vector<int>> RandomDraws(int count) {
+  std::mt19937 random(2026);
+  std::vector<std::vector<int>> draws;
+  std::vector<int> numbers(45);
+  for (int n = 0; n < count; ++n) {
+    for (int k = 0; k < 45; ++k) numbers[static_cast<size_t>(k)] = k + 1;
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    std::vector<int> draw(numbers.begin(), numbers.begin() + 6);
+    std::sort(draw.begin(), draw.end());
+    draws.push_back(draw);
+  }
+  return draws;
+}
+
+// The floor of a store of one file a draw: open, read and close each of
+// draw files 1 to draws of the 6/45 game; the bytes read.
+inline long BareRead(const std::filesystem::path& dir, int draws) {
+  long bytes = 0;
+  char buffer[4096];
+  for (int n = 1; n <= draws; ++n) {
+    const std::string path = (dir / ("6col." + std::to_string(n))).string();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("bare read: cannot open " + path);
+    bytes += read(fd, buffer, sizeof buffer);
+    close(fd);
+  }
+  return bytes;
 }

@@ -85,20 +85,6 @@ double Milliseconds(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::vector<std::vector<int>> RandomDraws(int count) {
-  std::mt19937 random(2026);
-  std::vector<std::vector<int>> draws;
-  std::vector<int> numbers(45);
-  for (int n = 0; n < count; ++n) {
-    for (int k = 0; k < 45; ++k) numbers[static_cast<size_t>(k)] = k + 1;
-    std::shuffle(numbers.begin(), numbers.end(), random);
-    std::vector<int> draw(numbers.begin(), numbers.begin() + 6);
-    std::sort(draw.begin(), draw.end());
-    draws.push_back(draw);
-  }
-  return draws;
-}
-
 void FreshStore(const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -137,19 +123,6 @@ void BareWrite(const fs::path& dir, const std::vector<std::vector<int>>& draws) 
   const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   syncfs(dirFd);
   close(dirFd);
-}
-
-long BareRead(const fs::path& dir, int draws) {
-  long bytes = 0;
-  char buffer[4096];
-  for (int n = 1; n <= draws; ++n) {
-    const std::string path = (dir / ("6col." + std::to_string(n))).string();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("bare read: cannot open " + path);
-    bytes += read(fd, buffer, sizeof buffer);
-    close(fd);
-  }
-  return bytes;
 }
 
 bool Report(const std::string& what, const Figures& tizo, const Figures& bare, double limit, double extraMs = 0) {

@@ -76,20 +76,6 @@ bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::vector<std::vector<int>> RandomDraws(int count) {
-  std::mt19937 random(2026);
-  std::vector<std::vector<int>> draws;
-  std::vector<int> numbers(45);
-  for (int n = 0; n < count; ++n) {
-    for (int k = 0; k < 45; ++k) numbers[static_cast<size_t>(k)] = k + 1;
-    std::shuffle(numbers.begin(), numbers.end(), random);
-    std::vector<int> draw(numbers.begin(), numbers.begin() + 6);
-    std::sort(draw.begin(), draw.end());
-    draws.push_back(draw);
-  }
-  return draws;
-}
-
 // The same draws as "draw,n1,...,n6" CSV, and as a fresh store imported
 // from it; the sqlite3 database imported once.
 void BuildArchive(const fs::path& dir, int count) {
@@ -144,19 +130,6 @@ std::vector<Query> Queries() {
        {"span", "--game", "6/45", "--format", "csv"}},
       {"combination", hitsAwk.c_str(), hitsSql.c_str(), combination},
   };
-}
-
-long BareRead(const fs::path& store, int draws) {
-  long bytes = 0;
-  char buffer[4096];
-  for (int n = 1; n <= draws; ++n) {
-    const std::string path = (store / ("6col." + std::to_string(n))).string();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("bare read: cannot open " + path);
-    bytes += read(fd, buffer, sizeof buffer);
-    close(fd);
-  }
-  return bytes;
 }
 
 struct Row {

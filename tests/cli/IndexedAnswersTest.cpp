@@ -100,11 +100,14 @@ TEST_F(IndexedAnswersTest, EveryWritingCommandSaysAndLeavesTheSame) {
   for (const auto& draw : RandomDraws(Game645, 65, 1)) {
     for (size_t p = 0; p < draw.size(); ++p) history += std::to_string(draw[p]) + (p + 1 < draw.size() ? " " : "\n");
   }
-  WriteFile("../history.txt", history);
+  // Outside the store, where a snapshot does not see it; named for this
+  // test's directory, as other tests run beside it.
+  const std::string historyFile = "../" + directory.filename().string() + ".history.txt";
+  WriteFile(historyFile, history);
   const std::vector<std::vector<std::string>> commands = {
-      {"import", "--game", "6/45", "../history.txt"},
-      {"import", "--game", "6/45", "--dry-run", "../history.txt"},
-      {"import", "--game", "6/45", "--append", "../history.txt"},
+      {"import", "--game", "6/45", historyFile},
+      {"import", "--game", "6/45", "--dry-run", historyFile},
+      {"import", "--game", "6/45", "--append", historyFile},
       {"remove", "--game", "6/45", "--last", "7"},
       {"check"},
   };
@@ -126,7 +129,7 @@ TEST_F(IndexedAnswersTest, EveryWritingCommandSaysAndLeavesTheSame) {
     EXPECT_EQ(results[1].err, results[0].err);
     EXPECT_EQ(snapshots[1], snapshots[0]);
   }
-  std::filesystem::remove("../history.txt");
+  std::filesystem::remove(historyFile);
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ bool IsMultinomial(const StatisticCounting& counting, const TallyInput& input, c
 // class with any takes all the draws left, exactly. Boost's binomial, not the
 // standard library's: libstdc++'s misses the binomial's shape for some
 // chances (500 draws at 0.0177: a chi-square of 190 on 24 degrees of
-// freedom over two million samples), and Boost's is the same everywhere.
+// freedom over two million samples), and Boost's is one code on every
+// standard library.
 std::vector<int64_t> MultinomialCounts(const Tally& observed, FairRandom& random) {
   std::vector<long double> expectedFrom(observed.expected.size() + 1);
   for (size_t c = observed.expected.size(); c-- > 0;) expectedFrom[c] = expectedFrom[c + 1] + observed.expected[c];

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include <boost/math/distributions/chi_squared.hpp>
+#include <boost/random/binomial_distribution.hpp>
 
 namespace {
 
@@ -34,11 +36,10 @@ uint64_t SeedOf(const TallyInput& input) {
 
 // The distance of a simulated tally, in the observed tally's groups (the
 // expected counts are the same for every history of that length).
-long double Distance(const Tally& tally, const MergedClasses& classes, std::vector<long double>& grouped) {
+long double Distance(std::span<const int64_t> counts, const MergedClasses& classes,
+                     std::vector<long double>& grouped) {
   grouped.assign(classes.expected.size(), 0);
-  for (size_t c = 0; c < tally.counts.size(); ++c) {
-    grouped[classes.groupOf[c]] += static_cast<long double>(tally.counts[c]);
-  }
+  for (size_t c = 0; c < counts.size(); ++c) grouped[classes.groupOf[c]] += static_cast<long double>(counts[c]);
   long double sum = 0;
   for (size_t g = 0; g < grouped.size(); ++g) {
     const long double difference = grouped[g] - classes.expected[g];
@@ -47,23 +48,29 @@ long double Distance(const Tally& tally, const MergedClasses& classes, std::vect
   return sum;
 }
 
-FairnessResult MonteCarlo(const StatisticCounting& counting, const TallyInput& input, const MergedClasses& classes) {
+FairnessResult MonteCarlo(const StatisticCounting& counting, const TallyInput& input, const Tally& observed,
+                          const MergedClasses& classes) {
   FairnessResult result{TestMethod::MonteCarlo};
   if (classes.counts.size() < 2) return result;
-  const long double observed = PearsonStatistic(classes);
+  const long double distance = PearsonStatistic(classes);
   std::vector<long double> grouped;
   FairRandom random(SeedOf(input));
-  std::vector<Draw> history(input.draws.size());
+  const bool multinomial = IsMultinomial(counting, input, observed);
+  std::vector<Draw> history(multinomial ? 0 : input.draws.size());
   TallyInput simulated = input;
   simulated.draws = history;
+  auto fairCounts = [&] {
+    if (multinomial) return MultinomialCounts(observed, random);
+    for (Draw& draw : history) draw = RandomDraw(input.shape, random);
+    return counting.count(simulated).counts;
+  };
   int atLeast = 0;
   for (int h = 0; h < kMonteCarloHistories; ++h) {
-    for (Draw& draw : history) draw = RandomDraw(input.shape, random);
     // Equal distances count as reaching it, whatever the rounding.
-    if (Distance(counting.count(simulated), classes, grouped) >= observed * (1 - 1e-12L)) ++atLeast;
+    if (Distance(fairCounts(), classes, grouped) >= distance * (1 - 1e-12L)) ++atLeast;
   }
   result.tested = true;
-  result.statistic = static_cast<double>(observed);
+  result.statistic = static_cast<double>(distance);
   result.histories = kMonteCarloHistories;
   result.pValue = (1.0 + atLeast) / (1.0 + kMonteCarloHistories);
   return result;
@@ -119,7 +126,7 @@ FairnessResult TestFairness(const StatisticCounting& counting, const TallyInput&
       return ChiSquare(counting.method, classes, (highest - 1) / (highest - input.shape.perDraw));
     case TestMethod::MonteCarlo: break;
   }
-  return MonteCarlo(counting, input, classes);
+  return MonteCarlo(counting, input, observed, classes);
 }
 
 // Each half of a random word times H, shifted back, is a number 0 to H - 1
@@ -142,4 +149,35 @@ Draw RandomDraw(DrawShape shape, FairRandom& random) {
   draw.size = static_cast<int16_t>(shape.perDraw);
   for (size_t p = 0; mask != 0; ++p, mask &= mask - 1) draw.numbers[p] = static_cast<int16_t>(std::countr_zero(mask));
   return draw;
+}
+
+bool IsMultinomial(const StatisticCounting& counting, const TallyInput& input, const Tally& observed) {
+  if (!counting.oneClassPerDraw || observed.base != static_cast<int64_t>(input.draws.size())) return false;
+  long double expected = 0;
+  for (long double e : observed.expected) expected += e;
+  return std::fabs(expected - static_cast<long double>(observed.base)) <=
+         1e-9L * static_cast<long double>(observed.base);
+}
+
+// The chances left are summed from the last class back, so that the last
+// class with any takes all the draws left, exactly. Boost's binomial, not the
+// standard library's: libstdc++'s misses the binomial's shape for some
+// chances (500 draws at 0.0177: a chi-square of 190 on 24 degrees of
+// freedom over two million samples), and Boost's is one code on every
+// standard library.
+std::vector<int64_t> MultinomialCounts(const Tally& observed, FairRandom& random) {
+  std::vector<long double> expectedFrom(observed.expected.size() + 1);
+  for (size_t c = observed.expected.size(); c-- > 0;) expectedFrom[c] = expectedFrom[c + 1] + observed.expected[c];
+  std::vector<int64_t> counts(observed.expected.size());
+  int64_t left = observed.base;
+  for (size_t c = 0; c < counts.size() && left > 0; ++c) {
+    const long double chance = expectedFrom[c] > 0 ? observed.expected[c] / expectedFrom[c] : 0;
+    if (chance >= 1) {
+      counts[c] = left;
+    } else if (chance > 0) {
+      counts[c] = boost::random::binomial_distribution<int64_t>(left, static_cast<double>(chance))(random);
+    }
+    left -= counts[c];
+  }
+  return counts;
 }

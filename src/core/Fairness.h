@@ -9,10 +9,13 @@
 //   chi-square distribution again;
 // - MonteCarlo: the same distance against fair histories of the same length,
 //   simulated from a seed that the draws give (so a store always gets the
-//   same answer);
+//   same answer); a statistic whose table is multinomial (its row's
+//   oneClassPerDraw) has each history's table drawn at once, class by
+//   class, instead of draw by draw;
 //   p is the share of them at least as far from expected, the observed
 //   history counted among them.
-// The chi-square p-values come from Boost.Math.
+// The chi-square p-values come from Boost.Math, the binomials from
+// Boost.Random.
 
 #include <cstdint>
 #include <vector>
@@ -52,6 +55,9 @@ FairnessResult TestFairness(const StatisticCounting& counting, const TallyInput&
 // draw millions), and statistically sound for them.
 class FairRandom {
  public:
+  using result_type = uint64_t;  // a generator for Boost.Random's distributions
+  static constexpr uint64_t min() { return 0; }
+  static constexpr uint64_t max() { return UINT64_MAX; }
   explicit FairRandom(uint64_t seed) : state_(seed) {}
   uint64_t operator()() {
     uint64_t z = state_ += 0x9E3779B97F4A7C15ULL;
@@ -66,5 +72,14 @@ class FairRandom {
 
 // K different numbers from 1 to H, ascending, every set equally likely.
 Draw RandomDraw(DrawShape shape, FairRandom& random);
+
+// Whether the observed tally is multinomial: the row says each draw falls in
+// one class by fixed chances, the tally counted each draw once, and its
+// expected counts add up to the draws.
+bool IsMultinomial(const StatisticCounting& counting, const TallyInput& input, const Tally& observed);
+// A fair history's counts for such a tally: multinomial over its base with
+// the chances expected / base, as a chain of binomials (each class's count
+// among the draws that the classes before it left).
+std::vector<int64_t> MultinomialCounts(const Tally& observed, FairRandom& random);
 
 inline bool Unlikely(const FairnessResult& result) { return result.tested && result.pValue < kUnlikelyBelow; }

@@ -45,6 +45,10 @@ struct StatisticCounting {
   const char* name;         // as `tizo stats NAME` takes it
   const char* classColumn;  // the name of the first column
   TestMethod method;
+  // Every draw falls in exactly one class, by the same chances each draw
+  // (where the tally counts each draw once): the table is multinomial, so a
+  // simulated fair history's table can be drawn at once.
+  bool oneClassPerDraw;
   Tally (*count)(const TallyInput& input);
   ClassName (*className)(DrawShape shape, size_t index);
 };
@@ -67,19 +71,21 @@ ClassName OneBasedName(DrawShape shape, size_t index);
 ClassName ZeroBasedName(DrawShape shape, size_t index);
 ClassName SumName(DrawShape shape, size_t index);
 
-// In the order of the command line's help.
+// In the order of the command line's help. The combination's hits are one
+// class per draw with a single ticket, whose tally's base is the draws; the
+// repeats' base is the draws after the first, so theirs is not marked.
 inline constexpr StatisticCounting kStatisticCountings[] = {
-    {"span", "value", TestMethod::ChiSquare, TallySpans, OneBasedName},
-    {"gaps", "value", TestMethod::MonteCarlo, TallyGaps, OneBasedName},
-    {"frequency", "number", TestMethod::ScaledChiSquare, TallyNumbers, OneBasedName},
-    {"pairs", "pair", TestMethod::MonteCarlo, TallyPairs, PairName},
-    {"sums", "sum", TestMethod::ChiSquare, TallySums, SumName},
-    {"odd-even", "odd", TestMethod::ChiSquare, TallyOdd, ZeroBasedName},
-    {"low-high", "low", TestMethod::ChiSquare, TallyLow, ZeroBasedName},
-    {"decades", "decade", TestMethod::ScaledChiSquare, TallyDecades, DecadeName},
-    {"consecutive", "consecutive", TestMethod::ChiSquare, TallyConsecutive, ZeroBasedName},
-    {"repeats", "repeated", TestMethod::ChiSquare, TallyRepeats, ZeroBasedName},
-    {"combination", "hits", TestMethod::MonteCarlo, TallyHits, ZeroBasedName},
+    {"span", "value", TestMethod::ChiSquare, true, TallySpans, OneBasedName},
+    {"gaps", "value", TestMethod::MonteCarlo, false, TallyGaps, OneBasedName},
+    {"frequency", "number", TestMethod::ScaledChiSquare, false, TallyNumbers, OneBasedName},
+    {"pairs", "pair", TestMethod::MonteCarlo, false, TallyPairs, PairName},
+    {"sums", "sum", TestMethod::ChiSquare, true, TallySums, SumName},
+    {"odd-even", "odd", TestMethod::ChiSquare, true, TallyOdd, ZeroBasedName},
+    {"low-high", "low", TestMethod::ChiSquare, true, TallyLow, ZeroBasedName},
+    {"decades", "decade", TestMethod::ScaledChiSquare, false, TallyDecades, DecadeName},
+    {"consecutive", "consecutive", TestMethod::ChiSquare, true, TallyConsecutive, ZeroBasedName},
+    {"repeats", "repeated", TestMethod::ChiSquare, false, TallyRepeats, ZeroBasedName},
+    {"combination", "hits", TestMethod::MonteCarlo, true, TallyHits, ZeroBasedName},
 };
 
 // The row of that name; every name the command line offers has one.

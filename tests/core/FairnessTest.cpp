@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,79 @@ TEST(Fairness, ALoadedHistoryIsFlaggedByEveryTest) {
   }
 }
 
+struct Moments {
+  double mean = 0;
+  double variance = 0;
+};
+
+Moments MomentsOf(const std::vector<double>& values) {
+  Moments moments;
+  for (double value : values) moments.mean += value / static_cast<double>(values.size());
+  for (double value : values) {
+    moments.variance += (value - moments.mean) * (value - moments.mean) / static_cast<double>(values.size() - 1);
+  }
+  return moments;
+}
+
+// A single ticket's fair table drawn whole must vary as the one simulated
+// draw by draw, which is multinomial: each class's count has mean N p and
+// variance N p (1 - p) (p its exact chance), and the distance the test
+// takes over the merged classes averages their number less 1, which needs
+// the classes of a group to vary together as they do. Both samplers are held
+// to those values within 4 standard errors; a class too rare to show up a
+// few dozen times over the histories is not measured.
+TEST(Fairness, TablesDrawnWholeVaryAsTablesSimulatedDrawByDraw) {
+  const DrawShape shape = ShapeOf(Game645);
+  const StatisticCounting& counting = CountingOf("combination");
+  FairRandom random(42);
+  const Draw tickets[] = {RandomDraw(shape, random)};
+  std::vector<Draw> history(200);
+  const TallyInput input{shape, history, tickets};
+  const Tally observed = counting.count(input);  // its expected counts are those of any 200 draws
+  ASSERT_TRUE(IsMultinomial(counting, input, observed));
+  const MergedClasses groups = MergeSmallClasses(observed);
+  const auto draws = static_cast<double>(history.size());
+  constexpr int kHistories = 5000;
+  const std::pair<const char*, std::function<std::vector<int64_t>()>> samplers[] = {
+      {"draw by draw",
+       [&] {
+         for (Draw& draw : history) draw = RandomDraw(shape, random);
+         return counting.count(input).counts;
+       }},
+      {"whole", [&] { return MultinomialCounts(observed, random); }},
+  };
+  for (const auto& [name, sampler] : samplers) {
+    std::vector<std::vector<double>> counts(observed.counts.size());
+    std::vector<double> distances;
+    for (int h = 0; h < kHistories; ++h) {
+      const std::vector<int64_t> table = sampler();
+      int64_t total = 0;
+      for (size_t c = 0; c < table.size(); ++c) {
+        counts[c].push_back(static_cast<double>(table[c]));
+        total += table[c];
+      }
+      ASSERT_EQ(total, observed.base) << name;
+      Tally fair = observed;
+      fair.counts = table;
+      distances.push_back(static_cast<double>(PearsonStatistic(MergeSmallClasses(fair))));
+    }
+    for (size_t c = 0; c < counts.size(); ++c) {
+      const double chance = static_cast<double>(observed.expected[c]) / draws;
+      if (draws * chance * kHistories < 30) continue;
+      const double variance = draws * chance * (1 - chance);
+      const double fourth = variance * (1 + 3 * (draws - 2) * chance * (1 - chance));
+      const Moments moments = MomentsOf(counts[c]);
+      EXPECT_NEAR(moments.mean, draws * chance, 4 * std::sqrt(variance / kHistories)) << name << ", hits " << c;
+      EXPECT_NEAR(moments.variance, variance, 4 * std::sqrt((fourth - variance * variance) / kHistories))
+          << name << ", hits " << c;
+    }
+    const Moments distance = MomentsOf(distances);
+    EXPECT_NEAR(distance.mean, static_cast<double>(groups.counts.size() - 1),
+                4 * std::sqrt(distance.variance / kHistories))
+        << name;
+  }
+}
+
 // Under fair draws a test's p-value falls below 0.05 in 5 % of the
 // histories (a Monte Carlo test's in 9 of 200: its p comes in steps of
 // 1/200). Over n seeded fair histories the share below 0.05 is binomial,
@@ -70,22 +144,27 @@ TEST(Fairness, ALoadedHistoryIsFlaggedByEveryTest) {
 // does not; +- 0.036 for the 300 of the slower Monte Carlo tests.
 // TIZO_CALIBRATION_HISTORIES sets n for all of them: higher for a longer
 // run, lower under the sanitizers (their preset), where the code and not
-// the level is under test.
+// the level is under test. The combination is tested with three tickets
+// that share numbers, so that their hits depend on one another (simulated
+// draw by draw), and with one, whose table is drawn whole.
 TEST(Fairness, PValuesOfFairHistoriesAreCalibrated) {
   const char* histories = std::getenv("TIZO_CALIBRATION_HISTORIES");
   struct Setting {
     const GameRules* rules;
     size_t draws;
+    size_t tickets;
+    const char* only;  // the one statistic tested; nullptr: every one
   };
-  for (const Setting setting : {Setting{&Game645, 100}, Setting{&Game739, 250}}) {
+  for (const Setting setting : {Setting{&Game645, 100, 3, nullptr}, Setting{&Game739, 250, 3, nullptr},
+                                Setting{&Game645, 100, 1, "combination"}, Setting{&Game739, 250, 1, "combination"}}) {
     const DrawShape shape = ShapeOf(*setting.rules);
     FairRandom random(20261222);
     std::vector<Draw> draws(setting.draws);
-    // Three tickets that share numbers, so that their hits depend on one another.
-    std::vector<Draw> tickets(3);
+    std::vector<Draw> tickets(setting.tickets);
     for (Draw& ticket : tickets) ticket = RandomDraw(shape, random);
-    tickets[1].numbers[0] = tickets[0].numbers[0] == 1 ? 2 : 1;
+    if (tickets.size() > 1) tickets[1].numbers[0] = tickets[0].numbers[0] == 1 ? 2 : 1;
     for (const StatisticCounting& counting : kStatisticCountings) {
+      if (setting.only != nullptr && std::string(setting.only) != counting.name) continue;
       const bool simulated = counting.method == TestMethod::MonteCarlo;
       const int count = histories != nullptr ? std::atoi(histories) : simulated ? 300 : 2000;
       const double level = simulated ? 9.0 / 200 : 0.05;
@@ -96,10 +175,11 @@ TEST(Fairness, PValuesOfFairHistoriesAreCalibrated) {
         below += TestFairness(counting, input, counting.count(input)).pValue < 0.05 ? 1 : 0;
       }
       const double share = static_cast<double>(below) / count;
-      std::printf("calibration %s %-12s %zu draws, %d histories: %5.3f below 0.05 (level %.3f)\n", setting.rules->Name,
-                  counting.name, setting.draws, count, share, level);
+      std::printf("calibration %s %-12s %zu draws, %zu ticket%s, %d histories: %5.3f below 0.05 (level %.3f)\n",
+                  setting.rules->Name, counting.name, setting.draws, tickets.size(), tickets.size() == 1 ? "" : "s",
+                  count, share, level);
       EXPECT_NEAR(share, level, 3 * std::sqrt(level * (1 - level) / count))
-          << setting.rules->Name << " " << counting.name;
+          << setting.rules->Name << " " << counting.name << ", " << tickets.size() << " tickets";
     }
   }
 }

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The Monte Carlo test takes about 12 ms a ticket over 32767 draws.
+// With several tickets the Monte Carlo test simulates every draw, about
+// 12 ms a ticket over 32767 draws.
 constexpr size_t kMostTickets = 50;
 constexpr size_t kFaultsShown = 20;
 

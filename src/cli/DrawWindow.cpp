@@ -1,5 +1,7 @@
 #include "cli/DrawWindow.h"
 
+#include <numeric>
+
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "core/Plural.h"
@@ -43,13 +45,20 @@ void AddWindowOptions(CLI::App& command, WindowOptions& window) {
   }
 }
 
-ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window) {
+ChosenDraws ChooseDraws(StoredDraws stored, const WindowOptions& window) {
   ChosenDraws chosen;
   chosen.stored = stored.draws.size();
   chosen.windowed = window.last > 0 || window.Dated();
-  for (size_t n = 0; n < stored.draws.size(); ++n) {
-    const Published facts = n < stored.published.size() ? stored.published[n] : Published{};
-    if (window.Dated()) {
+  stored.published.resize(stored.draws.size());
+  if (!window.Dated()) {
+    // Every draw, or the latest ones: taken over, not copied.
+    chosen.draws = std::move(stored.draws);
+    chosen.published = std::move(stored.published);
+    chosen.numbers.resize(chosen.draws.size());
+    std::iota(chosen.numbers.begin(), chosen.numbers.end(), 1);
+  } else {
+    for (size_t n = 0; n < stored.draws.size(); ++n) {
+      const Published& facts = stored.published[n];
       if (!facts.date.Known()) {
         ++chosen.undatedLeftOut;
         continue;
@@ -57,10 +66,10 @@ ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window) 
       if ((window.since.Known() && facts.date < window.since) || (window.until.Known() && window.until < facts.date)) {
         continue;
       }
+      chosen.draws.push_back(stored.draws[n]);
+      chosen.published.push_back(facts);
+      chosen.numbers.push_back(static_cast<int>(n + 1));
     }
-    chosen.draws.push_back(stored.draws[n]);
-    chosen.published.push_back(facts);
-    chosen.numbers.push_back(static_cast<int>(n + 1));
   }
   const auto last = static_cast<size_t>(window.last);
   if (last > 0 && chosen.draws.size() > last) {
@@ -103,13 +112,13 @@ DrawRange RangeOf(const ChosenDraws& chosen, const WindowOptions& window) {
 
 std::optional<ChosenDraws> ReadChosenDraws(const Store& store, const GameRules& rules, const WindowOptions& window) {
   const LockFile reading = store.ReadLock();
-  const StoredDraws stored = store.ReadAllPublished(rules);
+  StoredDraws stored = store.ReadAllPublished(rules);
   if (stored.fault) {
     const bool drawFile = stored.fault->file.starts_with(rules.DrawFilePrefix);
     PrintFault(Describe(*stored.fault) + (drawFile ? " (tizo check lists every unsound draw file)" : ""));
     return std::nullopt;
   }
-  ChosenDraws chosen = ChooseDraws(stored, window);
+  ChosenDraws chosen = ChooseDraws(std::move(stored), window);
   NoteLeftOut(rules, chosen);
   return chosen;
 }

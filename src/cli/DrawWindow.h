@@ -37,7 +37,7 @@ struct ChosenDraws {
   bool windowed = false;  // an option chose them
 };
 
-ChosenDraws ChooseDraws(const StoredDraws& stored, const WindowOptions& window);
+ChosenDraws ChooseDraws(StoredDraws stored, const WindowOptions& window);
 
 // The game's stored draws, read under the shared lock, as the window
 // chooses them, with the note on what it left out; nullopt after printing

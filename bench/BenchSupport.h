@@ -1,12 +1,17 @@
 #pragma once
 // What the benchmarks share: the size of a run, repeated timings,
-// strace's summaries, the same random draws and the bare read loop.
+// strace's summaries, running a program, the same random draws and the bare
+// read loop.
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,4 +125,37 @@ inline long BareRead(const std::filesystem::path& dir, int draws) {
     close(fd);
   }
   return bytes;
+}
+
+extern char** environ;
+
+struct Outcome {
+  double milliseconds = 0;
+  long peakKilobytes = 0;
+};
+
+// The program run to its end, its output thrown away; a failure ends the
+// benchmark.
+inline Outcome Run(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int status = 0;
+  rusage usage{};
+  const bool ran = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                   wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const double milliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  if (!ran) {
+    std::string command;
+    for (const std::string& argument : arguments) command += (command.empty() ? "" : " ") + argument;
+    Fail(command + " failed");
+  }
+  return {milliseconds, usage.ru_maxrss};
 }

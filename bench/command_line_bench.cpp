@@ -30,8 +30,6 @@
 #include "BenchSupport.h"
 #include "core/Statistics.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,24 +89,6 @@ void FreshStore(const fs::path& dir) {
   std::ofstream(dir / "tizo.ini", std::ios::binary) << "\r\noff\r\n\r\n";
   std::ofstream(dir / "max6.col", std::ios::binary) << "0\r\n";
   std::ofstream(dir / "max7.col", std::ios::binary) << "0\r\n";
-}
-
-void Run(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::string command;
-    for (const std::string& argument : arguments) command += (command.empty() ? "" : " ") + argument;
-    Fail(command + " failed");
-  }
-  posix_spawn_file_actions_destroy(&actions);
 }
 
 void BareWrite(const fs::path& dir, const std::vector<std::vector<int>>& draws) {

@@ -31,8 +31,6 @@
 
 #include "BenchSupport.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,35 +40,6 @@ const char kCombination[] = "3 12 17 25 33 41";
 const char kCombinationList[] = "3,12,17,25,33,41";
 
 using Clock = std::chrono::steady_clock;
-
-struct Outcome {
-  double milliseconds = 0;
-  long peakKilobytes = 0;
-};
-
-// The program run to its end, its output thrown away.
-Outcome Run(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  int status = 0;
-  rusage usage{};
-  const bool ran = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                   wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (!ran) {
-    std::string command;
-    for (const std::string& argument : arguments) command += (command.empty() ? "" : " ") + argument;
-    Fail(command + " failed");
-  }
-  return {milliseconds, usage.ru_maxrss};
-}
 
 bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;

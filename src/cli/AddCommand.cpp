@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iostream>
-#include <set>
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
@@ -15,7 +14,7 @@ class AddCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
     AddGameOption(command, game_);
-    command.add_option("--date", date_, "the day of the draw: YYYY-MM-DD or D.M.YYYY")->type_name("DATE");
+    AddDateOption(command, "--date", facts_.date, "the day of the draw: YYYY-MM-DD or D.M.YYYY");
     command.add_option("--label", label_, "the lottery's own number of the draw, e.g. 51/2015")->type_name("TEXT");
     command.add_option("--bonus", bonus_, "the bonus number")
         ->transform(CLI::Validator(MakeDecimal, ""))
@@ -29,23 +28,11 @@ class AddCommand : public Command {
 
   void CheckValues() override {
     const GameRules& rules = GameOf(game_);
-    const std::string wanted = "a " + GameName(rules) + " draw is " + std::to_string(rules.NumbersPerDraw) +
-                               " different numbers from 1 to " + std::to_string(rules.HighestNumber) + "; ";
-    if (numbers_.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
-      throw UsageError{wanted + std::to_string(numbers_.size()) + " given"};
-    }
-    std::set<int> seen;
-    for (int number : numbers_) {
-      const bool inRange = number >= 1 && number <= rules.HighestNumber;
-      if (!inRange || !seen.insert(number).second) {
-        throw UsageError{wanted + std::to_string(number) + (inRange ? " is repeated" : " is out of range")};
-      }
-    }
-    if (!date_.empty()) facts_.date = CommandLineDate("--date", date_);
+    CheckNumbers(rules, numbers_, "draw");
     if (const std::string fault = LabelFault(label_); !fault.empty()) throw UsageError{"--label: the label " + fault};
     facts_.label = label_;
     if (bonus_ != 0) {
-      if (bonus_ < 1 || bonus_ > rules.HighestNumber || seen.contains(bonus_)) {
+      if (bonus_ < 1 || bonus_ > rules.HighestNumber || std::ranges::count(numbers_, bonus_) > 0) {
         throw UsageError{"--bonus: " + std::to_string(bonus_) + " is not a number from 1 to " +
                          std::to_string(rules.HighestNumber) + " beside the draw's numbers"};
       }
@@ -57,7 +44,6 @@ class AddCommand : public Command {
 
  private:
   std::string game_;
-  std::string date_;
   std::string label_;
   int bonus_ = 0;
   std::vector<int> numbers_;

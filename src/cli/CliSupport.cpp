@@ -7,7 +7,9 @@
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <set>
 
+#include "cli/Command.h"
 #include "core/Draw.h"
 #include "core/FileCheck.h"
 #include "core/Printable.h"
@@ -79,7 +81,7 @@ CLI::Validator WholeNumber(long lowest, long highest, const std::string& what) {
         value = decimal;
         return "";
       },
-      "N");
+      "");
 }
 
 CLI::Validator OneOf(const std::vector<std::string>& choices, const std::string& what) {
@@ -101,8 +103,8 @@ CLI::Option* AddGameOption(CLI::App& command, std::string& game) {
 
 const GameRules& GameOf(const std::string& name) { return *FindGame(name); }
 
-CLI::Option* AddLastOption(CLI::App& command, int& last) {
-  return command.add_option("--last", last, "only the latest N draws")
+CLI::Option* AddLastOption(CLI::App& command, int& last, const std::string& help) {
+  return command.add_option("--last", last, help)
       ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
       ->type_name("N");
 }
@@ -154,3 +156,18 @@ bool LocaleIsUtf8() {
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+void CheckNumbers(const GameRules& rules, const std::vector<int>& numbers, const std::string& what) {
+  const std::string wanted = "a " + GameName(rules) + " " + what + " is " + std::to_string(rules.NumbersPerDraw) +
+                             " different numbers from 1 to " + std::to_string(rules.HighestNumber) + "; ";
+  if (numbers.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
+    throw UsageError{wanted + std::to_string(numbers.size()) + " given"};
+  }
+  std::set<int> seen;
+  for (int number : numbers) {
+    const bool inRange = number >= 1 && number <= rules.HighestNumber;
+    if (!inRange || !seen.insert(number).second) {
+      throw UsageError{wanted + std::to_string(number) + (inRange ? " is repeated" : " is out of range")};
+    }
+  }
+}

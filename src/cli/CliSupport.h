@@ -25,12 +25,16 @@ CLI::Option* AddGameOption(CLI::App& command, std::string& game);
 // The game that a checked --game value names.
 const GameRules& GameOf(const std::string& name);
 // --last N: only the latest N draws.
-CLI::Option* AddLastOption(CLI::App& command, int& last);
+CLI::Option* AddLastOption(CLI::App& command, int& last, const std::string& help = "only the latest N draws");
 // --format with its choices, the first the default.
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats);
 
 // "file:line: reason" in English.
 std::string Describe(const Fault& fault);
+
+// K different numbers from 1 to H, or a UsageError that says so: "a 6/45
+// draw is 6 different numbers from 1 to 45; 46 is out of range".
+void CheckNumbers(const GameRules& rules, const std::vector<int>& numbers, const std::string& what);
 
 // Every number typed on the command line is decimal, leading zeros and
 // all: the option parser alone reads 010 as 8 and 0x10 as 16. Rewrites

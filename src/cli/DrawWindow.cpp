@@ -8,9 +8,10 @@
 
 namespace {
 
-CLI::Validator DateValidator(const std::string& option) {
+// Takes a date in any of its forms and leaves it as YYYY-MM-DD.
+CLI::Validator DateValidator() {
   return CLI::Validator(
-      [option](std::string& value) -> std::string {
+      [](std::string& value) -> std::string {
         const DateReading reading = ReadDate(value);
         if (reading.form == DateForm::Valid) {
           value = DateText(reading.date);
@@ -23,26 +24,18 @@ CLI::Validator DateValidator(const std::string& option) {
 
 }  // namespace
 
-CalendarDate CommandLineDate(const std::string& option, const std::string& text) {
-  const DateReading reading = ReadDate(text);
-  if (reading.form != DateForm::Valid)
-    throw UsageError{option + ": " + text + " is not a date (YYYY-MM-DD or D.M.YYYY)"};
-  return reading.date;
+CLI::Option* AddDateOption(CLI::App& command, const std::string& name, CalendarDate& date, const std::string& help) {
+  return command
+      .add_option_function<std::string>(
+          name, [&date](const std::string& text) { date = ReadDate(text).date; }, help)
+      ->transform(DateValidator())
+      ->type_name("DATE");
 }
 
 void AddWindowOptions(CLI::App& command, WindowOptions& window) {
-  command.add_option("--last", window.last, "only the latest N draws")
-      ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
-      ->type_name("N");
-  for (auto [name, date, help] : {std::tuple{"--since", &window.since, "only the draws on or after DATE"},
-                                  std::tuple{"--until", &window.until, "only the draws on or before DATE"}}) {
-    CalendarDate* target = date;
-    command
-        .add_option_function<std::string>(
-            name, [target](const std::string& text) { *target = ReadDate(text).date; }, help)
-        ->transform(DateValidator(name))
-        ->type_name("DATE");
-  }
+  AddLastOption(command, window.last);
+  AddDateOption(command, "--since", window.since, "only the draws on or after DATE");
+  AddDateOption(command, "--until", window.until, "only the draws on or before DATE");
 }
 
 ChosenDraws ChooseDraws(StoredDraws stored, const WindowOptions& window) {

@@ -22,9 +22,9 @@ struct WindowOptions {
 // --last, --since and --until on the command.
 void AddWindowOptions(CLI::App& command, WindowOptions& window);
 
-// A date from the command line: YYYY-MM-DD, D.M.YYYY or D/M/YYYY; throws
-// UsageError naming the option otherwise.
-CalendarDate CommandLineDate(const std::string& option, const std::string& text);
+// An option that takes a date: YYYY-MM-DD, D.M.YYYY or D/M/YYYY, refused
+// naming the option otherwise.
+CLI::Option* AddDateOption(CLI::App& command, const std::string& name, CalendarDate& date, const std::string& help);
 
 // The chosen draws, oldest first, each with its facts and its number in
 // the store. A date window leaves out every draw without a date.

@@ -29,10 +29,7 @@ class RemoveCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
     AddGameOption(command, game_);
-    command.add_option("--last", last_, "how many draws")
-        ->required()
-        ->transform(WholeNumber(1, kMostDraws, "a number of draws"))
-        ->type_name("N");
+    AddLastOption(command, last_, "how many draws")->required();
   }
 
   int Run(const CommandContext& context) override {

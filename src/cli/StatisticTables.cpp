@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "cli/CliSupport.h"
@@ -182,18 +181,7 @@ void AddCombinationOptions(CLI::App& command, StatsArguments& a) {
 // command line, in a file or both.
 void CheckCombination(const GameRules& rules, const StatsArguments& a) {
   if (a.numbers.empty() && !a.ticketsFile.empty()) return;
-  const std::string wanted = "a " + GameName(rules) + " combination is " + std::to_string(rules.NumbersPerDraw) +
-                             " different numbers from 1 to " + std::to_string(rules.HighestNumber) + "; ";
-  if (a.numbers.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
-    throw UsageError{wanted + std::to_string(a.numbers.size()) + " given"};
-  }
-  std::set<int> seen;
-  for (int number : a.numbers) {
-    const bool inRange = number >= 1 && number <= rules.HighestNumber;
-    if (!inRange || !seen.insert(number).second) {
-      throw UsageError{wanted + std::to_string(number) + (inRange ? " is repeated" : " is out of range")};
-    }
-  }
+  CheckNumbers(rules, a.numbers, "combination");
 }
 
 const Statistic kStatistics[] = {

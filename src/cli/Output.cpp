@@ -16,16 +16,6 @@
 
 namespace {
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t wrote = write(fd, text.data(), text.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(wrote));
-  }
-  return true;
-}
-
 bool IsDrawFileName(const std::string& name, const char* prefix) {
   const size_t length = std::string_view(prefix).size();
   return name.size() > length && strncasecmp(name.c_str(), prefix, length) == 0 &&

@@ -18,6 +18,7 @@
 #include "core/DirectoryListing.h"
 #include "core/LockFile.h"
 #include "core/Store.h"
+#include "core/TextFile.h"
 
 namespace {
 
@@ -141,18 +142,6 @@ bool ReadAllBytes(int fd, void* data, size_t size) {
     if (got <= 0) return false;
     bytes += got;
     size -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool WriteAllBytes(int fd, const void* data, size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t wrote = write(fd, bytes, size);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes += wrote;
-    size -= static_cast<size_t>(wrote);
   }
   return true;
 }
@@ -298,8 +287,9 @@ bool Write(const GameRules& rules, const DrawIndexSeal& seal, Index& index) {
   const std::string unnamed = "/proc/self/fd/" + std::to_string(seal.Fd());
   unlink(temporary.c_str());  // a leftover of an interrupted write
   if (ftruncate(seal.Fd(), 0) != 0 || lseek(seal.Fd(), 0, SEEK_SET) != 0 ||
-      !WriteAllBytes(seal.Fd(), &index.header, sizeof(Header)) ||
-      !WriteAllBytes(seal.Fd(), index.entries.data(), index.entries.size() * sizeof(Entry)) ||
+      !WriteAll(seal.Fd(), {reinterpret_cast<const char*>(&index.header), sizeof(Header)}) ||
+      !WriteAll(seal.Fd(),
+                {reinterpret_cast<const char*>(index.entries.data()), index.entries.size() * sizeof(Entry)}) ||
       linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
     return false;
   }

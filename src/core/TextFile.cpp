@@ -144,16 +144,6 @@ int OpenExisting(std::string_view name, bool checkType) {
   return other.empty() ? -1 : OpenRegular(other, DT_UNKNOWN);
 }
 
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t wrote = write(fd, content.data(), content.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    content.remove_prefix(static_cast<size_t>(wrote));
-  }
-  return true;
-}
-
 // A data file is only ever replaced when it is a regular file: a link, a
 // directory or a device in its place is refused (errno EISDIR for a
 // directory, ENXIO for anything else), never written through.
@@ -173,6 +163,16 @@ void SyncDirectory(const std::string& path) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t wrote = write(fd, content.data(), content.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    content.remove_prefix(static_cast<size_t>(wrote));
+  }
+  return true;
+}
 
 bool OpenForReading(std::string_view name) {
   CloseFile();

@@ -45,6 +45,9 @@ bool EraseFile(std::string_view name);
 // Writes the file in place with no flush: for files that nothing reads
 // until a later, flushed step names them.
 bool WriteFileUnsynced(std::string_view name, std::string_view content);
+// All of content to the descriptor, again after an interruption; false on
+// a failed or short write (errno tells why).
+bool WriteAll(int fd, std::string_view content);
 // Flushes everything written to the current directory's file system.
 bool SyncFileSystem();
 // The system's reason for the last failed write, in words, and its number.

@@ -31,10 +31,10 @@
 #include "BenchSupport.h"
 #include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "console/Console.h"
+#include "console/Keys.h"
 #include "draws/DrawFiles.h"
 #include "support/TestTerminal.h"
-#include "ui/Console.h"
-#include "ui/Keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "ui/Console.h"
+#include "console/Console.h"
 
 TestTerminal& FuzzTerminal() {
   static std::unique_ptr<TestTerminal> terminal = [] {

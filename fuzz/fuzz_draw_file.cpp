@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 #include "app/MenuCommands.h"
 #include "app/ProgramState.h"
+#include "console/Console.h"
+#include "console/Window.h"
 #include "draws/DrawFiles.h"
-#include "ui/Console.h"
-#include "ui/Window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TestTerminal& terminal = FuzzTerminal();

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 #include "app/MenuCommands.h"
+#include "console/Console.h"
 #include "core/Store.h"
-#include "ui/Console.h"
 
 namespace {
 

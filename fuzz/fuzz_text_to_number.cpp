@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "ui/EntryField.h"
+#include "console/EntryField.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "app/Tizo.h"
 #include "cli/CommandLine.h"
+#include "console/Console.h"
 #include "core/DataDirectory.h"
 #include "core/LockFile.h"
 #include "core/StandardDescriptors.h"
 #include "terminal/TtyTerminal.h"
-#include "ui/Console.h"
 
 int main(int argc, char** argv) {
   ReserveStandardDescriptors();

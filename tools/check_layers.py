@@ -15,21 +15,34 @@ import sys
 # (main.cpp) wires everything together and may include any folder.
 ALLOWED = {
     "core": {"core"},
-    "ui": {"ui", "core"},
-    "terminal": {"terminal", "ui", "core"},
-    "app": {"app", "ui", "core"},
-    "draws": {"draws", "app", "ui", "core"},
-    "stats": {"stats", "draws", "app", "ui", "core"},
-    "settings": {"settings", "app", "ui", "core"},
-    "help": {"help", "app", "ui", "core"},
+    "console": {"console", "core"},
+    "terminal": {"terminal", "console", "core"},
+    "app": {"app", "console", "core"},
+    "draws": {"draws", "app", "console", "core"},
+    "stats": {"stats", "draws", "app", "console", "core"},
+    "settings": {"settings", "app", "console", "core"},
+    "help": {"help", "app", "console", "core"},
     "charts": {"charts", "core"},
     "cli": {"cli", "charts", "core"},
 }
+
+# The screens' folders sit together under this one; their includes name the
+# folder itself ("app/Menu.h"), as the build's include roots link them.
+GROUP = "screens"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # The working directory stays where the user started: a store reaches its
 # files through its own directory descriptor (a child may fchdir to it).
 CHDIR = re.compile(r'\bchdir\s*\(')
+
+
+def LayerFolder(parts):
+    """The layer folder of a path relative to SRC_DIR."""
+    return parts[1] if parts[0] == GROUP and len(parts) > 2 else parts[0]
+
+
+def IsFolder(src, name):
+    return (src / name).is_dir() or (src / GROUP / name).is_dir()
 
 
 def IncludedFolder(source, written, quoted, src):
@@ -38,10 +51,10 @@ def IncludedFolder(source, written, quoted, src):
     if quoted and (len(parts) == 1 or parts[0] == ".."):
         target = (source.parent / written).resolve()
         try:
-            return target.relative_to(src.resolve()).parts[0]
+            return LayerFolder(target.relative_to(src.resolve()).parts)
         except ValueError:
             return "outside " + str(src)
-    if len(parts) > 1 and (parts[0] in ALLOWED or (quoted and (src / parts[0]).is_dir())):
+    if len(parts) > 1 and (parts[0] in ALLOWED or (quoted and IsFolder(src, parts[0]))):
         return parts[0]
     return None
 
@@ -51,7 +64,7 @@ def Problems(src):
         relative = source.relative_to(src)
         if len(relative.parts) == 1:
             continue
-        folder = relative.parts[0]
+        folder = LayerFolder(relative.parts)
         if folder not in ALLOWED:
             yield f"{source}:1: folder {folder} is in no layer of tools/check_layers.py"
             continue

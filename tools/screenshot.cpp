@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app/Tizo.h"
+#include "console/Console.h"
+#include "console/Cp437.h"
 #include "support/TestTerminal.h"
-#include "ui/Console.h"
-#include "ui/Cp437.h"
 
 namespace {
 

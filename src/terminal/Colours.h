@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/Terminal.h"
 #include "terminal/Terminfo.h"
-#include "ui/Terminal.h"
 
 enum class ColourMode { None, Eight, Sixteen };
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "ui/Cp437.h"
-#include "ui/Keys.h"
+#include "console/Cp437.h"
+#include "console/Keys.h"
 
 namespace {
 

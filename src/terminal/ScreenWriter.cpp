@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Cp437.h"
+#include "console/Cp437.h"
 
 namespace {
 

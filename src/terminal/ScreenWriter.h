@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/Terminal.h"
 #include "terminal/Colours.h"
 #include "terminal/Terminfo.h"
-#include "ui/Terminal.h"
 
 class ScreenWriter {
  public:

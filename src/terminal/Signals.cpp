@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ui/Terminal.h"
+#include "console/Terminal.h"
 
 volatile std::sig_atomic_t gResizePending = 0;
 volatile std::sig_atomic_t gSuspendPending = 0;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/Terminal.h"
+#include "console/Terminal.h"
 
 // Takes over the terminal. When the program has no terminal to run on (no
 // tty, a terminal type terminfo does not know, or one that cannot place the

@@ -99,6 +99,8 @@ poll() {
   return 1
 }
 
+cursor_row() { tmux_ display-message -p -t "$E2E_PANE" '#{cursor_y}'; }
+cursor_left_row() { [[ $(cursor_row) != "$1" ]]; }
 has_text() { screen_text | grep -qF -- "$1"; }
 wait_for_text() { poll has_text "$1"; }
 no_text() { ! has_text "$1"; }

@@ -10,7 +10,11 @@ literal "echo inner-\$((1 + 1))"
 keys Enter
 wait_for_text "inner-2" || fail "the shell does not run commands"
 
+# Typed before the shell has drawn its new prompt, the first letters are
+# eaten by its handling of the interrupt: wait for the cursor to move on.
+row=$(cursor_row)
 keys C-c
+poll cursor_left_row "$row" || fail "the shell did not answer Ctrl-C"
 literal "echo still-\$((2 + 2))"
 keys Enter
 wait_for_text "still-4" || fail "the shell is gone after Ctrl-C"

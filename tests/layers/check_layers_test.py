@@ -26,19 +26,19 @@ def Expect(what, got, expected):
 def main():
     checker, fixture, real = sys.argv[1:4]
     ok = Expect("the fixture", Check(checker, fixture),
-                (1, [f"{fixture}/core/Store.cpp:3: core may not include ui/Screen.h"]))
+                (1, [f"{fixture}/core/Store.cpp:3: core may not include console/Screen.h"]))
     # What the build's include roots cannot refuse.
     with tempfile.TemporaryDirectory() as tree:
         root = pathlib.Path(tree)
-        for folder, name, text in [("ui", "Field.cpp", '#include <string>\n#include "../app/Menu.h"\n'),
+        for folder, name, text in [("console", "Field.cpp", '#include <string>\n#include "../screens/app/Menu.h"\n'),
                                    ("widgets", "Button.cpp", '#include "core/Rules.h"\n'),
                                    ("core", "Dir.cpp", 'void Enter() { chdir("data"); }\n// fchdir(fd) is the child\'s\n')]:
             (root / folder).mkdir()
             (root / folder / name).write_text(text)
         ok &= Expect("an include up with .. and a folder of no layer", Check(checker, root),
-                     (1, [f"{root}/core/Dir.cpp:1: changes the working directory; reach files through the "
+                     (1, [f"{root}/console/Field.cpp:2: console may not include ../screens/app/Menu.h",
+                          f"{root}/core/Dir.cpp:1: changes the working directory; reach files through the "
                           "store's descriptor",
-                          f"{root}/ui/Field.cpp:2: ui may not include ../app/Menu.h",
                           f"{root}/widgets/Button.cpp:1: folder widgets is in no layer of tools/check_layers.py"]))
     ok &= Expect("the sources", Check(checker, real), (0, []))
     return 0 if ok else 1

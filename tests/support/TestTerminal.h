@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Terminal.h"
+#include "console/Terminal.h"
 
 struct ProgramEnded {
   int code;

@@ -1,7 +1,7 @@
 #include "support/TizoTest.h"
 
 #include "app/Tizo.h"
-#include "ui/Window.h"
+#include "console/Window.h"
 
 void TizoTest::SetUp() {
   DirectoryTest::SetUp();

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "app/ProgramState.h"
+#include "console/Console.h"
 #include "support/DirectoryTest.h"
 #include "support/TestTerminal.h"
-#include "ui/Console.h"
 
 class TizoTest : public DirectoryTest {
  protected:

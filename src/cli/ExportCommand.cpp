@@ -9,7 +9,8 @@
 #include "cli/DrawWindow.h"
 #include "cli/Output.h"
 #include "cli/TableOutput.h"
-#include "core/HistoryImport.h"
+#include "core/CsvFields.h"
+#include "core/HeaderRoles.h"
 #include "core/Printable.h"
 #include "core/Translation.h"
 

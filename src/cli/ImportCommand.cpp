@@ -93,12 +93,12 @@ void PrintFaults(const std::string& name, const std::vector<ImportFault>& faults
   }
 }
 
-// The file's warnings about the draws to be added, and those of the
-// draws beside the stored ones, in line order.
+// The file's warnings about itself and the draws to be added, and those
+// of the draws beside the stored ones, in line order.
 std::vector<ImportFault> WarningsOfAdded(const ParsedHistory& parsed, const ImportOutcome& outcome) {
   std::unordered_set<int> added;
   for (size_t k : outcome.addedDraws) added.insert(parsed.draws[k].line);
-  std::vector<ImportFault> warnings;
+  std::vector<ImportFault> warnings = parsed.fileWarnings;
   for (const ImportFault& warning : parsed.warnings) {
     if (added.contains(warning.line)) warnings.push_back(warning);
   }

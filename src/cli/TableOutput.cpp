@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/CliSupport.h"
+#include "core/CsvFields.h"
 #include "core/Printable.h"
 #include "core/Translation.h"
 
@@ -114,14 +115,6 @@ std::string CellText(const Cell& cell) {
   // Texts come from files (an older side file's label may hold controls
   // or bytes that are no UTF-8): every output shows them escaped.
   return Printable(std::get<std::string>(cell));
-}
-
-std::string CsvField(const std::string& text) {
-  const bool blankEnd = !text.empty() && (text.front() == ' ' || text.back() == ' ');
-  if (!blankEnd && text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char ch : text) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-  return quoted + "\"";
 }
 
 OutputFormat FormatFromName(const std::string& name) {

@@ -51,11 +51,6 @@ double CellValue(const Cell& cell);
 // The index of the column of that name; columns.size() when there is none.
 size_t ColumnOf(const ResultTable& table, const std::string& name);
 
-// A CSV field: a text with a comma, a quote, a line end or blanks at
-// either end in quotes, its quotes doubled (a reader trims only what is
-// not quoted).
-std::string CsvField(const std::string& text);
-
 void WriteCsv(std::ostream& out, const ResultTable& table);
 // The rows as objects keyed by the column names; a Decimal is a JSON number
 // (its exact value where it keeps one), a NumberList an array, an empty

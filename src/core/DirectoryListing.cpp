@@ -8,14 +8,6 @@
 
 #include "core/Layout.h"
 
-std::string LowerCaseName(std::string_view name) {
-  std::string lower(name);
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return lower;
-}
-
 // The first-listed case of the name; made (empty) when `create`, else
 // nullptr when it is not listed.
 DirectoryListing::Variant* DirectoryListing::Primary(std::string_view name, bool create) {

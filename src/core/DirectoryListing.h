@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/AsciiText.h"
 #include "core/GameRules.h"
 
 enum class ListingRead { AtOnce, OnFirstMiss };
@@ -80,6 +81,3 @@ class DirectoryListingScope {
  private:
   DirectoryListing& listing_;
 };
-
-// A file name in lower case, as new files are named: ASCII only, no locale.
-std::string LowerCaseName(std::string_view name);

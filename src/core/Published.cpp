@@ -3,12 +3,11 @@
 #include <array>
 #include <cstdio>
 
+#include "core/AsciiText.h"
 #include "core/Printable.h"
 #include "core/Translation.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads 1 to maxDigits digits at pos.
 bool ReadDigits(std::string_view text, size_t& pos, size_t maxDigits, int& value) {

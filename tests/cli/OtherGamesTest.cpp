@@ -107,6 +107,32 @@ TEST_F(OtherGamesTest, DrawsOutsideTheirPoolOrVersionAreFaultsNamingTheLine) {
             std::string::npos);
 }
 
+// A German archive keeps the Zusatzzahl drawn until 2013 beside the
+// Superzahl: the draws import, the column is left out and said once, as a
+// warning that --strict refuses like any other.
+TEST_F(OtherGamesTest, AnArchivesBonusColumnForAGameWithoutOneIsLeftOutOnce) {
+  const std::string archive =
+      "Datum;Kolo;n1;n2;n3;n4;n5;n6;Zusatzzahl;Superzahl\n"
+      "04.05.2013;1;3;12;17;25;33;41;7;0\n08.05.2013;2;4;5;6;7;8;9;10;9\n";
+  const std::string warning = "tizo: -:1: warning: field 9 \"Zusatzzahl\" is left out: 6aus49 draws no bonus number\n";
+  const CliResult strict = RunTizoCommand({"import", "--game", "6aus49", "--strict", "-"}, archive);
+  EXPECT_EQ(strict.code, 1);
+  EXPECT_EQ(strict.err, "tizo: -:1: field 9 \"Zusatzzahl\" is left out: 6aus49 draws no bonus number\n");
+  const CliResult imported = Import("6aus49", archive);
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(imported.err, warning);
+  EXPECT_EQ(imported.out, "6aus49: 2 draws read, 2 added, 2 stored\n");
+  const CliResult listed = RunTizoCommand({"export", "--game", "6aus49"});
+  EXPECT_EQ(listed.out,
+            "draw,label,date,n1,n2,n3,n4,n5,n6,superzahl\n1,1,2013-05-04,3,12,17,25,33,41,0\n"
+            "2,2,2013-05-08,4,5,6,7,8,9,9\n");
+  // The same file again adds nothing and still says what it leaves out.
+  EXPECT_EQ(Import("6aus49", archive).err, warning);
+  const CliResult option = RunTizoCommand({"import", "--game", "6aus49", "--bonus", "9", "-"}, archive);
+  EXPECT_EQ(option.code, 1);
+  EXPECT_EQ(option.err, "tizo: -: --bonus 9: 6aus49 draws no bonus number\n");
+}
+
 // A statistic counts the latest rules' draws of one pool unless a window
 // or --pool chooses others, and says what it left out.
 TEST_F(OtherGamesTest, StatisticsCountOnePoolOfOneVersion) {

@@ -81,10 +81,14 @@ struct DelimitedReader {
 
   // A game that draws no bonus number has no place for one: an archive's
   // Zusatzzahl beside the Superzahl is left out, once, and kept out of the
-  // numbers.
+  // numbers; a field --numbers chose is one of them whatever its name.
   void TakeHeaderBonus(int column, int line) {
+    if (LatestVersion(Rules()).bonusPool >= 0) {
+      roles.bonus = column;
+      return;
+    }
+    if (std::find(options.columns.begin(), options.columns.end(), column) != options.columns.end()) return;
     roles.bonus = column;
-    if (LatestVersion(Rules()).bonusPool >= 0) return;
     bonusLeftOut = true;
     collector.history.fileWarnings.push_back({line, Fmt(_("field {} {} is left out: {} draws no bonus number"), column,
                                                         ShownField(Field(column)), Rules().Name)});

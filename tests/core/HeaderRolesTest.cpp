@@ -101,6 +101,13 @@ TEST(HeaderRoles, ALeftOutBonusColumnIsNoNumber) {
   EXPECT_EQ(Numbers(history.draws[1].draw), (std::vector<int>{4, 5, 6, 7, 8, 9, 9}));
   ASSERT_EQ(history.fileWarnings.size(), 1U);
   EXPECT_EQ(history.fileWarnings[0].reason, "field 8 \"Zusatzzahl\" is left out: 6aus49 draws no bonus number");
+  // Unless --numbers takes it: a Superzahl column misnamed is still read.
+  const ParsedHistory chosen = ParseHistory("Datum;Z1;Z2;Z3;Z4;Z5;Z6;ZZ\n08.05.2013;3;12;17;25;33;41;7\n",
+                                            Game("6aus49"), {.columns = *ParseColumnList("2-8")});
+  ASSERT_TRUE(chosen.faults.empty()) << chosen.faults[0].reason;
+  ASSERT_EQ(chosen.draws.size(), 1U);
+  EXPECT_EQ(Numbers(chosen.draws[0].draw), (std::vector<int>{3, 12, 17, 25, 33, 41, 7}));
+  EXPECT_TRUE(chosen.fileWarnings.empty());
 }
 
 // A bonus column chosen by option for a game without one is the user's

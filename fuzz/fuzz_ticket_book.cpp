@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TicketBook& book = reading.book;
   int previous = 0;
   for (const TicketEntry& ticket : book.tickets) {
-    const std::vector<int> numbers(ticket.numbers.begin(), ticket.numbers.end());
-    FuzzCheck(TicketNumbersFault(*ticket.game, numbers).empty(), "a ticket of its game");
-    FuzzCheck(std::is_sorted(numbers.begin(), numbers.end()), "ascending numbers");
+    FuzzCheck(TicketNumbersFault(*ticket.game, ticket.pools).empty(), "a ticket of its game");
+    for (const std::vector<int16_t>& pool : ticket.pools) {
+      FuzzCheck(std::is_sorted(pool.begin(), pool.end()), "ascending numbers");
+    }
     FuzzCheck(ticket.id > previous, "ascending ticket numbers");
     FuzzCheck(ticket.draws.from.Known() != (ticket.draws.firstDraw > 0), "a date or a draw number");
     FuzzCheck(IsCurrency(ticket.currency), "a currency");

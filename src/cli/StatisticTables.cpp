@@ -24,6 +24,7 @@
 #include "core/PairsGivenNumbers.h"
 #include "core/Pools.h"
 #include "core/PrizeRules.h"
+#include "core/TicketEntry.h"
 #include "core/Translation.h"
 
 namespace {
@@ -444,7 +445,8 @@ std::vector<std::string_view> TicketFields(std::string_view line) {
 
 std::optional<std::vector<std::vector<int>>> ReadTicketLines(const std::string& name, const std::string& path,
                                                              size_t mostBytes, size_t mostTickets,
-                                                             const TicketCheck& check, bool poolsApart) {
+                                                             const TicketCheck& check, bool poolsApart,
+                                                             bool plusKept) {
   const InputFile input = ReadInputFile(path, mostBytes);
   if (input.error != 0) {
     PrintFault(name, std::strerror(input.error));
@@ -474,7 +476,10 @@ std::optional<std::vector<std::vector<int>>> ReadTicketLines(const std::string& 
     std::string why;
     for (const std::string_view field : TicketFields(line)) {
       // "3 17 22 41 50 + 4 12": the pools apart, as `list` shows a draw.
-      if (field == "+" && poolsApart) continue;
+      if (field == "+" && poolsApart) {
+        if (plusKept) numbers.push_back(kPoolMark);
+        continue;
+      }
       int value = 0;
       const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
       if (field.empty() || error != std::errc() || end != field.data() + field.size()) {

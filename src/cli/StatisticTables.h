@@ -72,7 +72,10 @@ using TicketCheck = std::function<std::string(const std::vector<int>&)>;
 // comments and a header skipped, each as the check takes it; nullopt after
 // printing the faults of the file and of its lines. A file past mostBytes
 // is refused as larger than any list of mostTickets tickets. poolsApart: a
-// "+" between a game's pools is taken, as `list` shows a draw.
+// "+" between a game's pools is taken, as `list` shows a draw, and with
+// plusKept it stays among the numbers as kPoolMark, for a system entry whose
+// pools the count alone does not tell apart.
 std::optional<std::vector<std::vector<int>>> ReadTicketLines(const std::string& name, const std::string& path,
                                                              size_t mostBytes, size_t mostTickets,
-                                                             const TicketCheck& check, bool poolsApart = false);
+                                                             const TicketCheck& check, bool poolsApart = false,
+                                                             bool plusKept = false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cli/CliSupport.h"
+#include "core/GameVersions.h"
 #include "core/Plural.h"
 #include "core/TicketGame.h"
 #include "core/Translation.h"
@@ -23,7 +24,7 @@ std::string ClassesText(const std::vector<int64_t>& counts) {
 
 // "class 4" for one combination; "2 in class 3, 10 in class 4" for more.
 std::string ClassesWords(const TicketResult& result) {
-  const bool single = CombinationCount(*result.ticket->game, result.ticket->numbers.size()) == 1;
+  const bool single = CombinationCount(*result.ticket->game, result.ticket->pools) == 1;
   std::string text;
   for (size_t c = 0; c < result.classCounts.size(); ++c) {
     if (result.classCounts[c] == 0) continue;
@@ -33,12 +34,21 @@ std::string ClassesWords(const TicketResult& result) {
   return text;
 }
 
+// "4 hits"; "3+1 hits" over two pools.
+std::string HitsWords(const std::vector<int16_t>& hits) {
+  if (hits.size() == 1) return Plural(hits.front(), "{} hit", "{} hits");
+  std::string each;
+  for (const int16_t h : hits) each += (each.empty() ? "" : "+") + std::to_string(h);
+  return Fmt(_("{} hits"), each);
+}
+
 std::string ResultWords(const TicketResult& result) {
   const TicketEntry& ticket = *result.ticket;
-  const int64_t combinations = CombinationCount(*ticket.game, ticket.numbers.size());
+  const int64_t combinations = CombinationCount(*ticket.game, ticket.pools);
   std::string text = Fmt(_("ticket {}"), ticket.id);
   if (combinations > 1) text += " (" + Plural(combinations, "{} combination", "{} combinations") + ")";
-  text += ": " + Plural(result.bestHits, "{} hit", "{} hits");
+  if (!result.fault.empty()) return text + Fmt(_(": not judged, its numbers do not fit this draw's rules: {}"), result.fault);
+  text += ": " + HitsWords(result.bestHits);
   if (!result.Won()) return text + _(", no prize");
   text += ", " + ClassesWords(result);
   if (result.wonCents > 0 || result.unpricedWins == 0)
@@ -55,12 +65,21 @@ std::string DrawLine(const GameRules& game, const StoredDraws& stored, size_t n)
   const Published& facts = FactsOf(stored.published, n);
   std::string line = Fmt(_("{} draw {}"), GameName(game), n + 1);
   if (facts.date.Known()) line += ", " + DateText(facts.date);
-  line += ": " + NumbersText(stored.draws[n]);
+  line += ": " + DrawText(game, stored.draws[n]);
   if (facts.bonus != 0) line += Fmt(_(", bonus {}"), facts.bonus);
   return line;
 }
 
 Cell Amount(int64_t cents) { return Decimal{cents, 2}; }
+
+// A list of numbers for a game of one pool, as the table always had it;
+// the pools apart by "+" in text for more.
+Cell NumbersCell(const TicketPools& pools) {
+  if (pools.size() != 1) return TicketNumbersText(pools);
+  NumberList numbers;
+  numbers.values.assign(pools.front().begin(), pools.front().end());
+  return numbers;
+}
 
 // A month and a year are data; the words for the rest are the reader's.
 std::string PeriodName(const std::string& period) {
@@ -77,6 +96,13 @@ Cell Figure(long double value) {
   Decimal figure = Rounded(value, places);
   figure.exact = value;
   return figure;
+}
+
+// "" for a game that never changed its rules; else the day they began.
+std::string RulesName(const GameRules& game, const GameVersion& version) {
+  if (!HasVersions(game)) return "";
+  if (version.firstDraw[0] != '\0') return Fmt(_("from {}"), version.firstDraw);
+  return Fmt(_("before {}"), game.Versions[1].firstDraw);
 }
 
 }  // namespace
@@ -116,9 +142,7 @@ ResultTable TicketListTable(const TicketBook& book, const GameRules* game) {
                     -1};
   for (const TicketEntry& t : book.tickets) {
     if (game != nullptr && t.game != game) continue;
-    NumberList numbers;
-    numbers.values.assign(t.numbers.begin(), t.numbers.end());
-    table.rows.push_back({int64_t{t.id}, GameName(*t.game), numbers, CombinationCount(*t.game, t.numbers.size()),
+    table.rows.push_back({int64_t{t.id}, GameName(*t.game), NumbersCell(t.pools), CombinationCount(*t.game, t.pools),
                           t.draws.from.Known() ? DateText(t.draws.from) : "#" + std::to_string(t.draws.firstDraw),
                           int64_t{t.draws.count}, Amount(t.stakeCents), t.currency});
   }
@@ -155,7 +179,8 @@ ResultTable WonTable(const TicketsRead& read, const std::vector<TicketResult>& r
     const GameRules& game = *r.ticket->game;
     const Published& facts = FactsOf(read.stored[GameIndex(game)].published, r.draw);
     table.rows.push_back({GameName(game), static_cast<int64_t>(r.draw + 1), DateText(facts.date),
-                          int64_t{r.ticket->id}, int64_t{r.bestHits}, ClassesText(r.classCounts), Amount(r.wonCents),
+                          int64_t{r.ticket->id}, int64_t{r.bestHits.empty() ? 0 : r.bestHits.front()},
+                          ClassesText(r.classCounts), Amount(r.wonCents),
                           r.ticket->currency, r.unpricedWins});
   }
   return table;
@@ -165,7 +190,7 @@ std::string WonText(const TicketsRead& read, const std::vector<TicketResult>& re
   std::string text;
   const TicketResult* previous = nullptr;
   for (const TicketResult& r : results) {
-    if (!everyTicket && !r.Won()) continue;
+    if (!everyTicket && !r.Won() && r.fault.empty()) continue;
     if (previous == nullptr || previous->draw != r.draw || previous->ticket->game != r.ticket->game) {
       text += DrawLine(*r.ticket->game, read.stored[GameIndex(*r.ticket->game)], r.draw) + "\n";
     }
@@ -187,10 +212,10 @@ ResultTable LedgerPeriods(const Ledger& ledger) {
 }
 
 ResultTable LedgerClasses(const Ledger& ledger) {
-  ResultTable table{{N_("game"), N_("class"), N_("hits"), N_("won"), N_("expected")}, {}, -1};
+  ResultTable table{{N_("game"), N_("rules"), N_("class"), N_("hits"), N_("won"), N_("expected")}, {}, -1};
   for (const ClassTally& tally : ledger.classes) {
-    table.rows.push_back({GameName(*tally.game), int64_t{tally.prizeClass},
-                          TicketClassName(*tally.game, tally.prizeClass), tally.won, Figure(tally.expected)});
+    table.rows.push_back({GameName(*tally.game), RulesName(*tally.game, *tally.version), int64_t{tally.prizeClass},
+                          TicketClassName(*tally.version, tally.prizeClass), tally.won, Figure(tally.expected)});
   }
   return table;
 }
@@ -224,6 +249,11 @@ std::vector<std::string> LedgerNotes(const Ledger& ledger) {
           "return is what these stakes bring on average over every possible draw at those amounts, and it is the "
           "same for any numbers; the realised one differs from it by luck alone. A ledger shows what happened, not "
           "skill: no choice of numbers, wheel or record of past draws changes what a combination can expect."));
+  }
+  if (ledger.unfit > 0) {
+    notes.push_back(Fmt(PluralForm(ledger.unfit, "{} ticket draw not judged: the numbers do not fit that draw's rules.",
+                                   "{} ticket draws not judged: the numbers do not fit those draws' rules."),
+                        ledger.unfit));
   }
   if (ledger.toCome > 0)
     notes.push_back(Fmt(PluralForm(ledger.toCome, "{} ticket draw not drawn or not stored yet.",

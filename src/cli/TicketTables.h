@@ -31,7 +31,8 @@ std::vector<TicketResult> ResultsAt(const TicketsRead& read, const GameRules& ga
 // One row per ticket and draw.
 ResultTable WonTable(const TicketsRead& read, const std::vector<TicketResult>& results);
 // "ticket 3: 4 hits, class 4, won 25.30 EUR" under each draw's line;
-// everyWin false leaves out the tickets that won nothing.
+// everyTicket false leaves out the tickets that won nothing; one its draw
+// could not judge is always there.
 std::string WonText(const TicketsRead& read, const std::vector<TicketResult>& results, bool everyTicket);
 
 ResultTable LedgerPeriods(const Ledger& ledger);

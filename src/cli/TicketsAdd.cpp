@@ -4,6 +4,7 @@
 #include "cli/DrawWindow.h"
 #include "cli/StatisticTables.h"
 #include "cli/TicketParts.h"
+#include "core/GameVersions.h"
 #include "core/Plural.h"
 #include "core/TicketBook.h"
 #include "core/TicketGame.h"
@@ -19,11 +20,8 @@ class TicketsAdd : public TicketPart {
  public:
   void AddOptions(CLI::App& part) override {
     AddGameOption(part, game_);
-    CLI::Option* date = AddDateOption(part, "--date", draws_.from, _("played from the first draw on or after DATE"));
-    part.add_option("--draw", draws_.firstDraw, _("played from the store's draw N (for a store without dates)"))
-        ->transform(WholeNumber(1, kMostDraws, _("a draw number")))
-        ->type_name("N")
-        ->excludes(date);
+    AddDrawChoice(part, draws_.from, draws_.firstDraw, _("played from the first draw on or after DATE"),
+                  _("played from the store's draw N (for a store without dates)"));
     part.add_option("--draws", draws_.count, _("for this many draws (default 1)"))
         ->transform(WholeNumber(1, kMostDraws, _("a number of draws")))
         ->type_name("N");
@@ -34,26 +32,26 @@ class TicketsAdd : public TicketPart {
         ->type_name("CODE");
     part.add_option("--file", file_, _("entries one a line, their numbers apart by blanks, commas or semicolons"))
         ->type_name("FILE");
-    part.add_option("NUMBERS", numbers_,
+    part.add_option("NUMBERS", typed_,
                     _("an entry's numbers: as many as the game draws, or more for a system entry of all their "
-                      "combinations"))
-        ->transform(CLI::Validator(MakeDecimal, ""))
+                      "combinations; a + before each later pool's"))
+        ->transform(CLI::Validator(PlusOrDecimal, ""))
         ->delimiter(',')
         ->type_name("N");
   }
 
   void CheckValues() override {
     const GameRules& rules = GameOf(game_);
-    if (!TicketsPlayable(rules)) {
-      throw UsageError{
-          Fmt(_("--game: the ticket book keeps tickets of games of one pool under one set of rules, such as "
-                "6/45 and 7/39; not yet of {}"),
-              GameName(rules))};
-    }
-    if (numbers_.empty() && file_.empty()) throw UsageError{_("tickets add needs the numbers or --file")};
-    if (!draws_.from.Known() && draws_.firstDraw == 0) throw UsageError{_("tickets add needs --date or --draw")};
-    if (!numbers_.empty()) {
-      if (const std::string fault = TicketNumbersFault(rules, numbers_); !fault.empty()) throw UsageError{fault};
+    NeedPlayable(rules);
+    if (typed_.empty() && file_.empty()) throw UsageError{_("tickets add needs the numbers or --file")};
+    NeedDrawChoice(draws_.from, draws_.firstDraw, "tickets add");
+    if (!typed_.empty()) {
+      std::vector<int> numbers;
+      for (const std::string& value : typed_) numbers.push_back(value == "+" ? kPoolMark : std::stoi(value));
+      const TypedTicket ticket = ReadTicketNumbers(rules, numbers);
+      if (!ticket.fault.empty()) throw UsageError{ticket.fault};
+      if (const std::string fault = FitFault(rules, ticket.pools); !fault.empty()) throw UsageError{fault};
+      pools_ = ticket.pools;
     }
     const auto stake = ReadAmount(stake_);
     if (!stake) throw UsageError{Fmt(_("--stake: {} is not an amount such as 12.50"), stake_)};
@@ -70,32 +68,45 @@ class TicketsAdd : public TicketPart {
   int64_t stakeCents_ = 0;
   std::string currency_ = "EUR";
   std::string file_;
-  std::vector<int> numbers_;
+  std::vector<std::string> typed_;
+  TicketPools pools_;
+
+  // Why the entry's numbers do not fit the rules of the draws it is played
+  // for: the rules of its first draw's day, the latest for a draw by number.
+  std::string FitFault(const GameRules& rules, const TicketPools& pools) const {
+    return TicketVersionFault(rules, VersionOn(rules, draws_.from), pools);
+  }
+
+  // "+" between pools, or a decimal number.
+  static std::string PlusOrDecimal(std::string& value) { return value == "+" ? "" : MakeDecimal(value); }
 };
 
 int TicketsAdd::Run(const CommandContext& context) {
   const GameRules& rules = GameOf(game_);
-  std::vector<std::vector<int>> entries;
-  if (!numbers_.empty()) entries.push_back(numbers_);
+  std::vector<TicketPools> entries;
+  if (!pools_.empty()) entries.push_back(pools_);
   if (!file_.empty()) {
     const auto fromFile = ReadTicketLines(
         file_, Absolute(file_, context.startDirectory), kMostFileBytes, kMostTicketsInBook,
-        [&](const std::vector<int>& numbers) { return TicketNumbersFault(rules, numbers); });
+        [&](const std::vector<int>& numbers) {
+          const TypedTicket ticket = ReadTicketNumbers(rules, numbers);
+          return ticket.fault.empty() ? FitFault(rules, ticket.pools) : ticket.fault;
+        },
+        rules.Pools.size() > 1, true);
     if (!fromFile) return kExitFailure;
     if (fromFile->empty()) {
       PrintFault(file_, _("no tickets"));
       return kExitFailure;
     }
-    entries.insert(entries.end(), fromFile->begin(), fromFile->end());
+    for (const std::vector<int>& numbers : *fromFile) entries.push_back(ReadTicketNumbers(rules, numbers).pools);
   }
   std::vector<TicketEntry> added;
   const auto fault = ChangeTicketBook(context.store, [&](TicketBook& book) -> std::optional<Fault> {
     if (book.tickets.size() + entries.size() > static_cast<size_t>(kMostTicketsInBook)) {
       return Fault(FaultKind::Refused, "", 0, Fmt(_("the book would hold more than {} tickets"), kMostTicketsInBook));
     }
-    for (std::vector<int>& numbers : entries) {
-      std::sort(numbers.begin(), numbers.end());
-      TicketEntry ticket{book.nextId++, &rules, {numbers.begin(), numbers.end()}, draws_, stakeCents_, currency_};
+    for (const TicketPools& pools : entries) {
+      TicketEntry ticket{book.nextId++, &rules, pools, draws_, stakeCents_, currency_};
       book.tickets.push_back(ticket);
       added.push_back(std::move(ticket));
     }
@@ -106,8 +117,8 @@ int TicketsAdd::Run(const CommandContext& context) {
     return kExitFailure;
   }
   for (const TicketEntry& t : added) {
-    const int64_t combinations = CombinationCount(rules, t.numbers.size());
-    std::cout << Fmt(_("ticket {}: {} {}"), t.id, GameName(rules), TicketNumbersText(t.numbers));
+    const int64_t combinations = CombinationCount(rules, t.pools);
+    std::cout << Fmt(_("ticket {}: {} {}"), t.id, GameName(rules), TicketNumbersText(t.pools));
     if (combinations > 1) std::cout << " (" << Plural(combinations, "{} combination", "{} combinations") << ")";
     std::cout << ", " << TicketDrawsText(t.draws) << ", " << AmountText(t.stakeCents) << " " << t.currency << '\n';
   }

@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliSupport.h"
+#include "cli/DrawWindow.h"
 #include "cli/TicketParts.h"
 #include "cli/TicketTables.h"
 #include "core/Plural.h"
+#include "core/TicketGame.h"
 #include "core/Translation.h"
 
 namespace {
@@ -67,7 +69,7 @@ class TicketsRemove : public TicketPart {
       return kExitFailure;
     }
     for (const TicketEntry& t : removed) {
-      std::cout << Fmt(_("ticket {} removed: {} {}"), t.id, GameName(*t.game), TicketNumbersText(t.numbers)) << '\n';
+      std::cout << Fmt(_("ticket {} removed: {} {}"), t.id, GameName(*t.game), TicketNumbersText(t.pools)) << '\n';
     }
     return kExitSuccess;
   }
@@ -124,6 +126,26 @@ class TicketsCommand : public Command {
 };
 
 }  // namespace
+
+void AddDrawChoice(CLI::App& part, CalendarDate& date, int& draw, const std::string& dateHelp,
+                   const std::string& drawHelp) {
+  CLI::Option* dated = AddDateOption(part, "--date", date, dateHelp);
+  part.add_option("--draw", draw, drawHelp)
+      ->transform(WholeNumber(1, kMostDraws, _("a draw number")))
+      ->type_name("N")
+      ->excludes(dated);
+}
+
+void NeedDrawChoice(CalendarDate date, int draw, const std::string& part) {
+  if (!date.Known() && draw == 0) throw UsageError{Fmt(_("{} needs --date or --draw"), part)};
+}
+
+void NeedPlayable(const GameRules& rules) {
+  if (!TicketsPlayable(rules)) {
+    throw UsageError{Fmt(_("--game: the ticket book cannot judge tickets of {}: its prize classes are not known"),
+                         GameName(rules))};
+  }
+}
 
 void WriteTicketTable(const ResultTable& table, const std::string& format, const std::string& name) {
   if (format == "csv") {

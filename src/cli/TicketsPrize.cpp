@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include "cli/DrawWindow.h"
 #include "cli/StatisticTables.h"
 #include "cli/TicketParts.h"
+#include "core/GameVersions.h"
 #include "core/InputFile.h"
 #include "core/Plural.h"
 #include "core/TicketBook.h"
@@ -13,6 +15,18 @@
 #include "core/Translation.h"
 
 namespace {
+
+// The classes a prize of that day's draw may be in: its rules' own, or,
+// for a draw by number, those of the rules with the most.
+size_t ClassesOn(const GameRules& rules, CalendarDate date) {
+  return date.Known() ? VersionOn(rules, date).prizes.size() : TicketClassCount(rules);
+}
+
+size_t MostClasses() {
+  size_t most = 0;
+  for (const GameRules& rules : kGames) most = std::max(most, TicketClassCount(rules));
+  return most;
+}
 
 constexpr size_t kMostFileBytes = size_t{8} << 20;
 constexpr size_t kFaultsShown = 20;
@@ -33,7 +47,7 @@ std::string ReadRow(const GameRules& rules, const std::vector<std::string_view>&
   } else if (!ReadWhole(fields[0], 1, kMostDraws, prize.draw)) {
     return Fmt(_("\"{}\" is neither a date nor a draw number"), fields[0]);
   }
-  const auto classes = static_cast<int>(TicketClassCount(rules));
+  const auto classes = static_cast<int>(ClassesOn(rules, prize.date));
   if (!ReadWhole(fields[1], 1, classes, prize.prizeClass)) {
     return Fmt(_("\"{}\" is no prize class from 1 to {}"), fields[1], classes);
   }
@@ -99,13 +113,9 @@ class TicketsPrize : public TicketPart {
  public:
   void AddOptions(CLI::App& part) override {
     AddGameOption(part, game_);
-    CLI::Option* date = AddDateOption(part, "--date", prize_.date, _("the draw of DATE"));
-    part.add_option("--draw", prize_.draw, _("the store's draw N"))
-        ->transform(WholeNumber(1, kMostDraws, _("a draw number")))
-        ->type_name("N")
-        ->excludes(date);
+    AddDrawChoice(part, prize_.date, prize_.draw, _("the draw of DATE"), _("the store's draw N"));
     part.add_option("--class", prize_.prizeClass, _("the prize class, 1 the best"))
-        ->transform(WholeNumber(1, kMostNumbersPerDraw, _("a prize class")))
+        ->transform(WholeNumber(1, static_cast<long>(MostClasses()), _("a prize class")))
         ->type_name("N");
     part.add_option("--amount", amount_, _("what one combination in that class won: 25.30"))->type_name("AMOUNT");
     part.add_option("--currency", currency_, _("the amounts' currency, three capital letters (default EUR)"))
@@ -117,20 +127,15 @@ class TicketsPrize : public TicketPart {
 
   void CheckValues() override {
     const GameRules& rules = GameOf(game_);
-    if (!TicketsPlayable(rules)) {
-      throw UsageError{
-          Fmt(_("--game: the ticket book keeps tickets of games of one pool under one set of rules, such as "
-                "6/45 and 7/39; not yet of {}"),
-              GameName(rules))};
-    }
+    NeedPlayable(rules);
     if (!IsCurrency(currency_)) throw UsageError{Fmt(_("--currency: {} is not three capital letters"), currency_)};
     const bool typed = prize_.prizeClass != 0 || !amount_.empty() || prize_.draw != 0 || prize_.date.Known();
     if (typed == !file_.empty()) throw UsageError{_("tickets prize takes --file, or --class and --amount for a draw")};
     if (!typed) return;
-    if (prize_.draw == 0 && !prize_.date.Known()) throw UsageError{_("tickets prize needs --date or --draw")};
+    NeedDrawChoice(prize_.date, prize_.draw, "tickets prize");
     if (prize_.prizeClass == 0 || amount_.empty()) throw UsageError{_("tickets prize needs --class and --amount")};
-    if (prize_.prizeClass > static_cast<int>(TicketClassCount(rules))) {
-      throw UsageError{Fmt(_("--class: {} has the prize classes 1 to {}"), GameName(rules), TicketClassCount(rules))};
+    if (const size_t classes = ClassesOn(rules, prize_.date); prize_.prizeClass > static_cast<int>(classes)) {
+      throw UsageError{Fmt(_("--class: {} has the prize classes 1 to {}"), GameName(rules), classes)};
     }
     const auto amount = ReadAmount(amount_);
     if (!amount) throw UsageError{Fmt(_("--amount: {} is not an amount such as 25.30"), amount_)};
@@ -159,7 +164,7 @@ class TicketsPrize : public TicketPart {
       const PrizeAmount& p = prizes.front();
       const std::string draw = p.date.Known() ? Fmt(_("draw of {}"), DateText(p.date)) : Fmt(_("draw {}"), p.draw);
       std::cout << Fmt(_("{} {}: class {} ({}) paid {} {}"), GameName(rules), draw, p.prizeClass,
-                       TicketClassName(rules, p.prizeClass), AmountText(p.cents), p.currency)
+                       TicketClassName(VersionOn(rules, p.date), p.prizeClass), AmountText(p.cents), p.currency)
                 << '\n';
     } else {
       std::cout << Fmt(_("{}: {} kept"), GameName(rules), Plural(prizes.size(), "{} prize amount", "{} prize amounts"))

@@ -114,20 +114,37 @@ std::string ReadTicketLine(const std::vector<std::string_view>& f, TicketEntry& 
   if (ticket.game == nullptr || f[2] != ticket.game->Name || !TicketsPlayable(*ticket.game)) {
     return "no game the ticket book takes";
   }
-  std::vector<int> numbers;
+  // Pools apart by " + ", each ascending, as TicketNumbersText writes them.
+  std::vector<int> typed;
+  const size_t pools = ticket.game->Pools.size();
   for (std::string_view rest = f[3]; !rest.empty();) {
     const size_t blank = rest.find(' ');
+    const std::string_view field = rest.substr(0, blank);
     int number = 0;
-    if (!ReadNumber(rest.substr(0, blank), 1, ticket.game->HighestNumber, number)) {
-      return "the numbers do not read: \"" + std::string(rest.substr(0, blank)) + "\" is not one of 1 to " +
-             std::to_string(ticket.game->HighestNumber);
+    if (field == "+" && pools > 1) {
+      typed.push_back(kPoolMark);
+    } else if (field == "0" && pools > 1) {
+      typed.push_back(0);  // a pool such as the Superzahl starts at 0
+    } else if (!ReadNumber(field, 1, kMostHighestNumber, number)) {
+      return "the numbers do not read: \"" + std::string(field) + "\" is not a number of the game";
+    } else {
+      typed.push_back(number);
     }
-    numbers.push_back(number);
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
   }
-  if (const std::string fault = TicketNumbersFault(*ticket.game, numbers); !fault.empty()) return fault;
-  if (!std::is_sorted(numbers.begin(), numbers.end())) return "the numbers are not ascending";
-  ticket.numbers.assign(numbers.begin(), numbers.end());
+  if (pools > 1 && std::count(typed.begin(), typed.end(), kPoolMark) != static_cast<std::ptrdiff_t>(pools - 1)) {
+    return "the numbers are not each pool's apart by \" + \"";
+  }
+  TypedTicket read = ReadTicketNumbers(*ticket.game, typed);
+  if (!read.fault.empty()) return read.fault;
+  for (size_t p = 0, k = 0; p < read.pools.size(); ++p, ++k) {
+    const auto begin = typed.begin() + static_cast<std::ptrdiff_t>(k);
+    k += read.pools[p].size();
+    if (!std::is_sorted(begin, begin + static_cast<std::ptrdiff_t>(read.pools[p].size()))) {
+      return "the numbers are not ascending";
+    }
+  }
+  ticket.pools = std::move(read.pools);
   if (const std::string fault = ReadDrawField(f[4], ticket.draws.from, ticket.draws.firstDraw); !fault.empty())
     return fault;
   if (!ReadNumber(f[5], 1, kMostDraws, ticket.draws.count)) return "no count of draws from 1 to 32767";
@@ -228,7 +245,7 @@ std::string TicketBookContent(const TicketBook& book) {
       "class (1 the best), amount for one combination, currency.\n";
   content += "next\t" + std::to_string(book.nextId) + "\n";
   for (const TicketEntry& t : book.tickets) {
-    content += "ticket\t" + std::to_string(t.id) + "\t" + t.game->Name + "\t" + TicketNumbersText(t.numbers) + "\t" +
+    content += "ticket\t" + std::to_string(t.id) + "\t" + t.game->Name + "\t" + TicketNumbersText(t.pools) + "\t" +
                DrawField(t.draws.from, t.draws.firstDraw) + "\t" + std::to_string(t.draws.count) + "\t" +
                AmountText(t.stakeCents) + "\t" + t.currency + "\n";
   }

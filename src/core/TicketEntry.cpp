@@ -3,39 +3,112 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/ExpectedCounts.h"
+#include "core/GameVersions.h"
 #include "core/Plural.h"
 #include "core/Translation.h"
 
-std::string TicketNumbersFault(const GameRules& rules, std::span<const int> numbers) {
-  // One whole sentence per fault, so that a translation can order it.
-  const auto fault = [&](const char* pattern, const std::string& detail) {
-    return Fmt(pattern, GameName(rules), rules.NumbersPerDraw, kMostTicketNumbers, rules.HighestNumber, detail);
-  };
-  if (numbers.size() < static_cast<size_t>(rules.NumbersPerDraw) || numbers.size() > kMostTicketNumbers) {
-    return fault(_("a {1} ticket is {2} to {3} different numbers from 1 to {4}; {5} given"),
-                 Plural(numbers.size(), "{} number", "{} numbers"));
+namespace {
+
+// Most numbers of pool p an entry holds.
+int MostPicked(const PoolRow& pool, size_t p) {
+  if (p == 0) return kMostTicketNumbers;
+  return pool.drawn == 1 ? 1 : pool.highest - pool.lowest + 1;
+}
+
+// The main pool in the words the one-pool games always had; a later pool
+// by its name.
+std::string PoolFault(const GameRules& rules, size_t p, const std::string& detail) {
+  const PoolRow& pool = rules.Pools[p];
+  if (p == 0) {
+    return Fmt(_("a {1} ticket is {2} to {3} different numbers from 1 to {4}; {5}"), GameName(rules), pool.drawn,
+               MostPicked(pool, p), pool.highest, detail);
   }
-  std::vector<int> sorted(numbers.begin(), numbers.end());
-  std::sort(sorted.begin(), sorted.end());
-  for (size_t k = 0; k < sorted.size(); ++k) {
-    if (sorted[k] < 1 || sorted[k] > rules.HighestNumber) {
-      return fault(_("a {1} ticket is {2} to {3} different numbers from 1 to {4}; {5} is out of range"),
-                   std::to_string(sorted[k]));
+  if (pool.drawn == 1) {
+    return Fmt(_("a {1} ticket has one {2} from {3} to {4}; {5}"), GameName(rules), NumberName(pool), pool.lowest,
+               pool.highest, detail);
+  }
+  return Fmt(_("a {1} ticket has {2} to {3} different {4} from {5} to {6}; {7}"), GameName(rules), pool.drawn,
+             MostPicked(pool, p), pool.name, pool.lowest, pool.highest, detail);
+}
+
+}  // namespace
+
+TypedTicket ReadTicketNumbers(const GameRules& rules, std::span<const int> typed) {
+  TypedTicket ticket;
+  const size_t pools = rules.Pools.size();
+  const bool marked = std::find(typed.begin(), typed.end(), kPoolMark) != typed.end();
+  if (!marked && pools > 1) {
+    if (typed.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
+      ticket.fault = Fmt(_("a {} ticket of more numbers than the game draws gives each pool's after a +, as in {}"),
+                         GameName(rules), pools == 2 && rules.Pools[1].drawn == 1 ? "1 2 3 4 5 6 7 + 4" : "1 2 3 4 5 6 + 7 8");
+      return ticket;
     }
-    if (k > 0 && sorted[k] == sorted[k - 1]) {
-      return fault(_("a {1} ticket is {2} to {3} different numbers from 1 to {4}; {5} is given twice"),
-                   std::to_string(sorted[k]));
+    for (size_t p = 0; p < pools; ++p) {
+      ticket.pools.emplace_back(typed.begin() + static_cast<std::ptrdiff_t>(PoolStart(rules.Pools, p)),
+                                typed.begin() + static_cast<std::ptrdiff_t>(PoolStart(rules.Pools, p + 1)));
+    }
+  } else {
+    ticket.pools.emplace_back();
+    for (const int number : typed) {
+      if (number == kPoolMark) {
+        ticket.pools.emplace_back();
+      } else {
+        ticket.pools.back().push_back(static_cast<int16_t>(std::clamp(number, -1, int{INT16_MAX})));
+      }
+    }
+    if (ticket.pools.size() != pools) {
+      ticket.fault = Fmt(PluralForm(static_cast<long>(pools), "a {1} ticket has {2} pool of numbers",
+                                    "a {1} ticket has {2} pools of numbers, a + between them"),
+                         GameName(rules), pools);
+      return ticket;
+    }
+  }
+  for (std::vector<int16_t>& pool : ticket.pools) std::sort(pool.begin(), pool.end());
+  ticket.fault = TicketNumbersFault(rules, ticket.pools);
+  return ticket;
+}
+
+std::string TicketNumbersFault(const GameRules& rules, const TicketPools& pools) {
+  if (pools.size() != rules.Pools.size()) return PoolFault(rules, 0, "");
+  for (size_t p = 0; p < pools.size(); ++p) {
+    const PoolRow& pool = rules.Pools[p];
+    const std::vector<int16_t>& numbers = pools[p];
+    if (numbers.size() < static_cast<size_t>(pool.drawn) || numbers.size() > static_cast<size_t>(MostPicked(pool, p))) {
+      return PoolFault(rules, p, Fmt(_("{} given"), numbers.size()));
+    }
+    std::vector<int16_t> sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      if (sorted[k] < pool.lowest || sorted[k] > pool.highest) {
+        return PoolFault(rules, p, Fmt(_("{} is out of range"), sorted[k]));
+      }
+      if (k > 0 && sorted[k] == sorted[k - 1]) return PoolFault(rules, p, Fmt(_("{} is repeated"), sorted[k]));
     }
   }
   return "";
 }
 
-int64_t CombinationCount(const GameRules& rules, size_t numbers) {
-  const auto k = static_cast<int64_t>(rules.NumbersPerDraw);
-  const auto n = static_cast<int64_t>(numbers);
-  if (n < k) return 0;
+std::string TicketVersionFault(const GameRules& rules, const GameVersion& version, const TicketPools& pools) {
+  if (!HasVersions(rules)) return "";
+  const std::string rulesText = version.firstDraw[0] != '\0' ? Fmt(_(" of the rules from {}"), version.firstDraw)
+                                                             : Fmt(_(" of the rules before {}"), rules.Versions[1].firstDraw);
+  for (size_t p = 0; p < pools.size() && p < version.pools.size(); ++p) {
+    const PoolRow& pool = version.pools[p];
+    for (const int16_t number : pools[p]) {
+      if (number < pool.lowest || number > pool.highest) {
+        return Fmt(_("{} {} is out of range {}-{}"), NumberName(pool), number, pool.lowest, pool.highest) + rulesText;
+      }
+    }
+  }
+  return "";
+}
+
+int64_t CombinationCount(const GameRules& rules, const TicketPools& pools) {
   int64_t ways = 1;
-  for (int64_t i = 1; i <= k; ++i) ways = ways * (n - k + i) / i;
+  for (size_t p = 0; p < pools.size() && p < rules.Pools.size(); ++p) {
+    ways *= static_cast<int64_t>(Binomial(static_cast<int>(pools[p].size()), rules.Pools[p].drawn));
+  }
   return ways;
 }
 
@@ -73,9 +146,12 @@ bool IsCurrency(std::string_view text) {
   return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
 }
 
-std::string TicketNumbersText(std::span<const int16_t> numbers) {
+std::string TicketNumbersText(const TicketPools& pools) {
   std::string text;
-  for (const int16_t number : numbers) text += (text.empty() ? "" : " ") + std::to_string(number);
+  for (const std::vector<int16_t>& pool : pools) {
+    if (!text.empty()) text += " +";
+    for (const int16_t number : pool) text += (text.empty() ? "" : " ") + std::to_string(number);
+  }
   return text;
 }
 

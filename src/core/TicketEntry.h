@@ -2,9 +2,9 @@
 // A ticket as the player played it: its game, its numbers, the draws it
 // was played for and what it cost. A system entry holds more numbers than
 // the game draws and stands for every combination of them: 7 numbers of
-// 6/45 are 7 tickets, 8 are 28, 10 are 210.
+// 6/45 are 7 tickets, 8 are 28, 10 are 210; 3 euro numbers of a
+// Eurojackpot entry treble them.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Draw.h"
 #include "core/GameRules.h"
 #include "core/Published.h"
 
+// Most numbers of an entry's first pool; a later pool may be played whole.
 constexpr int kMostTicketNumbers = 20;
 // A stake or a prize, in cents: a billion euros is past any of them.
 constexpr int64_t kMostCents = int64_t{100'000'000'000};
+// A "+" between two pools' numbers, as a player types them.
+constexpr int kPoolMark = -1;
 
 // The draws a ticket was played for: `count` of them from the first dated
 // on or after `from`, or, where the store keeps no dates, from the store's
@@ -30,45 +32,42 @@ struct TicketDraws {
   bool operator==(const TicketDraws&) const = default;
 };
 
+// Each pool's numbers, ascending: 1 2 3 4 5 and 6 7 of a Eurojackpot entry.
+using TicketPools = std::vector<std::vector<int16_t>>;
+
 struct TicketEntry {
   int id = 0;
   const GameRules* game = nullptr;
-  std::vector<int16_t> numbers;  // ascending
+  TicketPools pools;  // one list per pool of the game
   TicketDraws draws;
   int64_t stakeCents = 0;  // the whole entry: every combination, every draw
   std::string currency = "EUR";
   bool operator==(const TicketEntry&) const = default;
 };
 
-// Why these numbers are no ticket of the game (NumbersPerDraw to
-// kMostTicketNumbers different numbers from 1 to HighestNumber); "" when
-// they are one.
-std::string TicketNumbersFault(const GameRules& rules, std::span<const int> numbers);
+// The numbers as typed into pools, each sorted: a kPoolMark between pools,
+// or, for a game of more pools typed without one, exactly as many as the
+// game draws, pool after pool. fault: why they are no ticket of the game
+// under any of its rules (see TicketNumbersFault); "" when they are one.
+struct TypedTicket {
+  TicketPools pools;
+  std::string fault;
+};
+TypedTicket ReadTicketNumbers(const GameRules& rules, std::span<const int> typed);
 
-// How many combinations the entry stands for: C(n, K).
-int64_t CombinationCount(const GameRules& rules, size_t numbers);
-// Each combination of the entry's numbers in turn, in lexicographic order
-// (a template: a system entry of 20 numbers has tens of thousands).
-template <class Visit>
-void ForEachCombination(const GameRules& rules, std::span<const int16_t> numbers, Visit visit) {
-  const auto k = static_cast<size_t>(rules.NumbersPerDraw);
-  if (numbers.size() < k) return;
-  std::array<size_t, kMostNumbersPerDraw> at{};
-  for (size_t i = 0; i < k; ++i) at[i] = i;
-  Draw combination;
-  combination.size = static_cast<int16_t>(k);
-  while (true) {
-    for (size_t i = 0; i < k; ++i) combination.numbers[i] = numbers[at[i]];
-    visit(static_cast<const Draw&>(combination));
-    // The rightmost place that can still move on, and every place after it
-    // right behind it.
-    size_t i = k;
-    while (i > 0 && at[i - 1] == numbers.size() - k + i - 1) --i;
-    if (i == 0) return;
-    ++at[i - 1];
-    for (size_t j = i; j < k; ++j) at[j] = at[j - 1] + 1;
-  }
-}
+// Why the pools are no ticket of the game: each pool as many different
+// numbers of its range as it draws, more for a system entry (the first
+// pool up to kMostTicketNumbers, a later pool of two or more up to all of
+// it; a pool of one number, such as a Superzahl, is one). "" when they are
+// one; the range is the widest of the game's rules.
+std::string TicketNumbersFault(const GameRules& rules, const TicketPools& pools);
+// Why the pools do not fit the rules of a version (a Loto 7 number 38
+// after the game went to 7/35); "" when they do.
+std::string TicketVersionFault(const GameRules& rules, const GameVersion& version, const TicketPools& pools);
+
+// How many combinations the entry stands for: the product over its pools
+// of C(n, K), 7 for 6 numbers and 2 euro numbers of 7 and 2.
+int64_t CombinationCount(const GameRules& rules, const TicketPools& pools);
 
 // "12.50" into cents; nullopt unless it is a sum from 0 to kMostCents with
 // at most two decimals, a point or a comma before them.
@@ -78,7 +77,7 @@ std::string AmountText(int64_t cents);
 // Three capital letters, as ISO 4217 writes a currency.
 bool IsCurrency(std::string_view text);
 
-// "1 2 3 4 5 6 7"
-std::string TicketNumbersText(std::span<const int16_t> numbers);
+// "1 2 3 4 5 6 7"; "3 17 22 41 50 + 4 12" for a game of two pools.
+std::string TicketNumbersText(const TicketPools& pools);
 // "from 2024-01-07, 3 draws", "draw 12", ...
 std::string TicketDrawsText(const TicketDraws& draws);

@@ -1,46 +1,137 @@
 #include "core/TicketGame.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
+#include "core/ExpectedCounts.h"
+#include "core/GameVersions.h"
+#include "core/Pools.h"
 #include "core/PrizeRules.h"
-#include "core/ShapeOfGame.h"
 
 namespace {
 
-// Each game's shape once: a system entry's combinations ask for it by the
-// million. A game outside the table (a test's small one) is shaped too.
-const GameShape& ShapeFor(const GameRules& rules) {
-  static std::map<const GameRules*, GameShape> shapes;
-  auto at = shapes.find(&rules);
-  if (at == shapes.end()) at = shapes.emplace(&rules, ShapeOfGame(rules)).first;
-  return at->second;
+// The combinations of one pool's numbers with exactly j drawn, split by
+// whether they hold the bonus number: index j, then 0 without it, 1 with.
+using PoolWays = std::vector<std::array<int64_t, 2>>;
+
+PoolWays WaysOfPool(int picked, int drawnAmong, int perDraw, bool bonusAmong) {
+  PoolWays ways(static_cast<size_t>(perDraw) + 1, {0, 0});
+  const int missed = picked - drawnAmong;
+  for (int j = 0; j <= perDraw; ++j) {
+    const auto hit = static_cast<int64_t>(Binomial(drawnAmong, j));
+    if (bonusAmong) {
+      ways[static_cast<size_t>(j)] = {hit * static_cast<int64_t>(Binomial(missed - 1, perDraw - j)),
+                                      hit * static_cast<int64_t>(Binomial(missed - 1, perDraw - j - 1))};
+    } else {
+      ways[static_cast<size_t>(j)][0] = hit * static_cast<int64_t>(Binomial(missed, perDraw - j));
+    }
+  }
+  return ways;
 }
+
+int HitsAmong(const std::vector<int16_t>& numbers, const Draw& part) {
+  const std::span<const int16_t> drawn = part.Numbers();
+  return static_cast<int>(std::count_if(numbers.begin(), numbers.end(), [&](int16_t number) {
+    return std::find(drawn.begin(), drawn.end(), number) != drawn.end();
+  }));
+}
+
+// Every choice of hits in each pool from p on, with its combinations.
+struct Tallying {
+  const GameShape& shape;
+  const std::vector<PoolWays>& ways;
+  bool bonusUnknown;
+  EntryClasses& result;
+  TicketHits hits;
+
+  void From(size_t p, int64_t combinations, bool bonus) {
+    if (combinations == 0) return;
+    if (p == ways.size()) {
+      hits.bonus = bonus;
+      if (const int c = ClassOf(shape.prizes, hits); c >= 0) result.counts[static_cast<size_t>(c)] += combinations;
+      return;
+    }
+    for (size_t j = 0; j < ways[p].size(); ++j) {
+      hits.hits[p] = static_cast<int16_t>(j);
+      // A combination with numbers not drawn could hold the bonus number.
+      if (bonusUnknown && shape.bonus && static_cast<size_t>(shape.bonus->pool) == p && j + 1 < ways[p].size() &&
+          ways[p][j][0] > 0) {
+        NoteBonusMatters(p, j);
+      }
+      From(p + 1, combinations * ways[p][j][0], bonus);
+      From(p + 1, combinations * ways[p][j][1], true);
+    }
+  }
+
+  // Whether, for any hits of the later pools, the bonus moves the class.
+  void NoteBonusMatters(size_t p, size_t j) {
+    if (result.bonusUnknownMatters) return;
+    TicketHits probe;
+    probe.hits.assign(ways.size(), 0);
+    for (size_t q = 0; q < p; ++q) probe.hits[q] = hits.hits[q];
+    probe.hits[p] = static_cast<int16_t>(j);
+    EveryLater(probe, p + 1);
+  }
+
+  void EveryLater(TicketHits& probe, size_t q) {
+    if (q == ways.size()) {
+      TicketHits with = probe;
+      with.bonus = true;
+      probe.bonus = false;
+      if (ClassOf(shape.prizes, with) != ClassOf(shape.prizes, probe)) result.bonusUnknownMatters = true;
+      return;
+    }
+    for (size_t j = 0; j < ways[q].size(); ++j) {
+      if (ways[q][j][0] + ways[q][j][1] == 0) continue;
+      probe.hits[q] = static_cast<int16_t>(j);
+      EveryLater(probe, q + 1);
+    }
+  }
+};
 
 }  // namespace
 
 bool TicketsPlayable(const GameRules& rules) {
-  return rules.Pools.size() <= 1 && rules.Versions.size() <= 1 && !rules.PrizeClasses.empty();
+  return !rules.Versions.empty() && std::all_of(rules.Versions.begin(), rules.Versions.end(),
+                                                [](const GameVersion& version) { return !version.prizes.empty(); });
 }
 
-size_t TicketClassCount(const GameRules& rules) { return ShapeFor(rules).prizes.size(); }
-
-std::string TicketClassName(const GameRules& rules, int prizeClass) {
-  return ShapeFor(rules).prizes[static_cast<size_t>(prizeClass - 1)].name;
+const GameShape& TicketShape(const GameVersion& version) {
+  static std::map<const GameVersion*, GameShape> shapes;
+  auto at = shapes.find(&version);
+  if (at == shapes.end()) at = shapes.emplace(&version, ShapeOfVersion(version)).first;
+  return at->second;
 }
 
-int TicketClassOf(const GameRules& rules, const Draw& combination, const Draw& draw, std::optional<int16_t> bonus) {
-  return PrizeRuleOf(ShapeFor(rules), combination, draw, bonus) + 1;
+size_t TicketClassCount(const GameRules& rules) {
+  size_t most = 0;
+  for (const GameVersion& version : rules.Versions) most = std::max(most, version.prizes.size());
+  return most;
 }
 
-bool BonusDecides(const GameRules& rules, int hits) {
-  const std::vector<PrizeRule>& prizes = ShapeFor(rules).prizes;
-  return std::any_of(prizes.begin(), prizes.end(), [&](const PrizeRule& rule) {
-    return rule.bonus != BonusNeed::Ignored && !rule.hits.empty() && rule.hits.front() == hits;
-  });
+std::string TicketClassName(const GameVersion& version, int prizeClass) {
+  return version.prizes[static_cast<size_t>(prizeClass - 1)].name;
 }
 
-std::vector<long double> ExpectedTicketClasses(const GameRules& rules, long double known, long double unknown) {
-  const GameShape& shape = ShapeFor(rules);
+EntryClasses CountEntryClasses(const GameShape& shape, const TicketPools& pools, const Draw& draw,
+                               std::optional<int16_t> bonus) {
+  EntryClasses result;
+  result.counts.assign(shape.prizes.size(), 0);
+  std::vector<PoolWays> ways;
+  for (size_t p = 0; p < shape.pools.size() && p < pools.size(); ++p) {
+    const std::vector<int16_t>& numbers = pools[p];
+    const int drawnAmong = HitsAmong(numbers, PoolPart(shape, p, draw));
+    const bool bonusPool = shape.bonus && static_cast<size_t>(shape.bonus->pool) == p;
+    const bool bonusAmong = bonusPool && bonus && std::find(numbers.begin(), numbers.end(), *bonus) != numbers.end();
+    ways.push_back(WaysOfPool(static_cast<int>(numbers.size()), drawnAmong, shape.pools[p].drawn, bonusAmong));
+    result.bestHits.push_back(static_cast<int16_t>(std::min<int>(drawnAmong, shape.pools[p].drawn)));
+  }
+  Tallying tallying{shape, ways, !bonus.has_value(), result, {std::vector<int16_t>(ways.size()), false}};
+  tallying.From(0, 1, false);
+  return result;
+}
+
+std::vector<long double> ExpectedTicketClasses(const GameShape& shape, long double known, long double unknown) {
   return ExpectedClassCounts(shape, shape.prizes, known, unknown);
 }

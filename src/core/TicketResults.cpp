@@ -4,19 +4,10 @@
 #include <map>
 #include <utility>
 
+#include "core/GameVersions.h"
 #include "core/TicketGame.h"
 
 namespace {
-
-// How many of the entry's numbers the draw holds.
-int HitsOf(std::span<const int16_t> numbers, const Draw& draw) {
-  int hits = 0;
-  for (const int16_t number : numbers) {
-    const auto drawn = draw.Numbers();
-    hits += std::binary_search(drawn.begin(), drawn.end(), number) ? 1 : 0;
-  }
-  return hits;
-}
 
 int DateKey(CalendarDate date) { return date.year * 10000 + date.month * 100 + date.day; }
 
@@ -105,26 +96,19 @@ std::optional<int64_t> PrizeIndex::Of(const GameRules& game, size_t n, const Pub
 
 TicketResult JudgeTicket(const TicketEntry& ticket, const GameDraws& stored, size_t n, const PrizeIndex& prizes) {
   const GameRules& game = *ticket.game;
-  const Draw& draw = stored.draws[n];
   const Published& facts = FactsOf(stored.facts, n);
   TicketResult result;
   result.ticket = &ticket;
   result.draw = n;
+  result.version = &VersionOn(game, facts.date);
   result.bonusKnown = KnownBonus(facts).has_value();
-  result.classCounts.assign(TicketClassCount(game), 0);
-  // The combinations hold from as few of the drawn numbers as the others
-  // leave room for, to as many as fit on one.
-  const int hits = HitsOf(ticket.numbers, draw);
-  const int others = static_cast<int>(ticket.numbers.size()) - hits;
-  result.bestHits = std::min<int>(hits, game.NumbersPerDraw);
-  for (int h = std::max(0, game.NumbersPerDraw - others); h <= result.bestHits && !result.bonusKnown; ++h) {
-    result.bonusUnknownMatters = result.bonusUnknownMatters || BonusDecides(game, h);
-  }
-  ForEachCombination(game, ticket.numbers, [&](const Draw& combination) {
-    if (const int c = TicketClassOf(game, combination, draw, KnownBonus(facts)); c > 0) {
-      ++result.classCounts[static_cast<size_t>(c - 1)];
-    }
-  });
+  result.fault = TicketVersionFault(game, *result.version, ticket.pools);
+  if (!result.fault.empty()) return result;
+  EntryClasses classes =
+      CountEntryClasses(TicketShape(*result.version), ticket.pools, stored.draws[n], KnownBonus(facts));
+  result.classCounts = std::move(classes.counts);
+  result.bestHits = std::move(classes.bestHits);
+  result.bonusUnknownMatters = classes.bonusUnknownMatters;
   for (size_t c = 0; c < result.classCounts.size(); ++c) {
     if (result.classCounts[c] == 0) continue;
     const auto amount = prizes.Of(game, n, facts, static_cast<int>(c + 1), ticket.currency);
@@ -164,7 +148,6 @@ class LedgerCounts {
     // Paid on the first draw's day where it is known, else on the day named.
     const CalendarDate first = draws.drawn.empty() ? CalendarDate{} : FactsOf(stored.facts, draws.drawn[0]).date;
     Book(tables_, first.Known() ? first : ticket.draws.from, ticket.currency, ticket.stakeCents, 0, 0);
-    won_[ticket.game].resize(TicketClassCount(*ticket.game));
     returns_[ticket.currency].currency = ticket.currency;
     for (const size_t n : draws.drawn) AddDraw(ticket, stored, n);
   }
@@ -174,17 +157,16 @@ class LedgerCounts {
     ledger.months = Rows(tables_[0]);
     ledger.years = Rows(tables_[1]);
     ledger.totals = Rows(tables_[2]);
-    for (const GameRules& game : kGames) {
-      const auto classes = won_.find(&game);
-      if (classes == won_.end()) continue;
-      const auto [known, unknown] = played_[&game];
-      const std::vector<long double> expected = ExpectedTicketClasses(game, known, unknown);
+    for (const auto& [key, classes] : won_) {
+      const auto [known, unknown] = played_[key.second];
+      const std::vector<long double> expected = ExpectedTicketClasses(TicketShape(*key.second), known, unknown);
       for (size_t c = 0; c < expected.size(); ++c) {
-        ledger.classes.push_back({&game, static_cast<int>(c + 1), classes->second[c], expected[c]});
+        ledger.classes.push_back({key.first.second, key.second, static_cast<int>(c + 1), classes[c], expected[c]});
       }
     }
     for (const auto& [currency, figures] : returns_) ledger.returns.push_back(figures);
     ledger.toCome = toCome_;
+    ledger.unfit = unfit_;
     return ledger;
   }
 
@@ -192,15 +174,21 @@ class LedgerCounts {
   void AddDraw(const TicketEntry& ticket, const GameDraws& stored, size_t n) {
     const Published& facts = FactsOf(stored.facts, n);
     const TicketResult result = JudgeTicket(ticket, stored, n, prizes_);
-    Book(tables_, facts.date, ticket.currency, 0, result.wonCents, result.unpricedWins);
-    const auto combinations = static_cast<long double>(CombinationCount(*ticket.game, ticket.numbers.size()));
-    (KnownBonus(facts) ? played_[ticket.game].first : played_[ticket.game].second) += combinations;
-    std::vector<int64_t>& classes = won_[ticket.game];
-    for (size_t c = 0; c < classes.size(); ++c) classes[c] += result.classCounts[c];
     ReturnFigures& figures = returns_[ticket.currency];
     ++figures.drawsPlayed;
-    std::vector<long double>& chances = chances_[ticket.game];
-    if (chances.empty()) chances = ExpectedTicketClasses(*ticket.game, 1, 0);
+    if (!result.fault.empty()) {
+      ++unfit_;
+      return;
+    }
+    Book(tables_, facts.date, ticket.currency, 0, result.wonCents, result.unpricedWins);
+    const GameVersion* version = result.version;
+    const auto combinations = static_cast<long double>(CombinationCount(*ticket.game, ticket.pools));
+    (KnownBonus(facts) ? played_[version].first : played_[version].second) += combinations;
+    std::vector<int64_t>& classes = won_[{{GameOrder(*ticket.game), ticket.game}, version}];
+    classes.resize(result.classCounts.size());
+    for (size_t c = 0; c < classes.size(); ++c) classes[c] += result.classCounts[c];
+    std::vector<long double>& chances = chances_[version];
+    if (chances.empty()) chances = ExpectedTicketClasses(TicketShape(*version), 1, 0);
     const std::optional<long double> expected = ExpectedWin(prizes_, ticket, n, facts, chances);
     if (!expected) return;
     ++figures.draws;
@@ -209,14 +197,23 @@ class LedgerCounts {
     figures.won += result.wonCents;
   }
 
+  // The table's games in its order, a game of the user's after them.
+  static size_t GameOrder(const GameRules& game) {
+    const size_t at = GameIndex(game);
+    return at < kGames.size() ? at : kGames.size();
+  }
+
   const PrizeIndex prizes_;
   Periods tables_[3];
-  std::map<const GameRules*, std::pair<long double, long double>>
-      played_;  // combinations in draws with, without the bonus
-  std::map<const GameRules*, std::vector<int64_t>> won_;
+  // combinations in draws with, without the bonus
+  std::map<const GameVersion*, std::pair<long double, long double>> played_;
+  // by game in the table's order, then version (oldest first: they are one array)
+  using GameKey = std::pair<size_t, const GameRules*>;
+  std::map<std::pair<GameKey, const GameVersion*>, std::vector<int64_t>> won_;
   std::map<std::string, ReturnFigures> returns_;
-  std::map<const GameRules*, std::vector<long double>> chances_;  // of each class, for one combination and draw
+  std::map<const GameVersion*, std::vector<long double>> chances_;  // of each class, for one combination and draw
   int64_t toCome_ = 0;
+  int64_t unfit_ = 0;
 };
 
 }  // namespace

@@ -32,11 +32,14 @@ struct PlayedDraws {
 };
 PlayedDraws DrawsPlayed(const TicketDraws& played, const GameDraws& stored);
 
-// One ticket in one draw.
+// One ticket in one draw, by the rules the draw was held under.
 struct TicketResult {
   const TicketEntry* ticket = nullptr;
-  size_t draw = 0;                   // index in the store, from 0
-  int bestHits = 0;                  // the most numbers one combination has drawn
+  size_t draw = 0;  // index in the store, from 0
+  const GameVersion* version = nullptr;
+  // Why the ticket's numbers do not fit those rules; nothing is counted then.
+  std::string fault;
+  std::vector<int16_t> bestHits;     // per pool, the most one combination has drawn
   std::vector<int64_t> classCounts;  // combinations in each class, class 1 first
   bool bonusKnown = false;
   // The bonus number is not known, and it would decide the class of some
@@ -76,9 +79,11 @@ struct LedgerRow {
   int64_t NetCents() const { return wonCents - stakedCents; }
 };
 
-// A class's wins against their exact expected count for what was played.
+// A class's wins against their exact expected count for what was played,
+// for each version of a game's rules apart.
 struct ClassTally {
   const GameRules* game = nullptr;
+  const GameVersion* version = nullptr;
   int prizeClass = 0;
   int64_t won = 0;
   long double expected = 0;
@@ -102,6 +107,7 @@ struct Ledger {
   std::vector<ClassTally> classes;       // per game played, class 1 first
   std::vector<ReturnFigures> returns;    // by currency
   int64_t toCome = 0;                    // ticket draws not stored yet
+  int64_t unfit = 0;                     // ticket draws whose rules the numbers do not fit
 };
 
 // Stakes are booked on the date of each entry's first draw, winnings on

@@ -70,16 +70,22 @@ TEST_F(TicketsCommandTest, WhatNoTicketOrPrizeCanBeIsRefusedAndChangesNothing) {
       {{"add", "--game", "6/45", "--draw", "1", "--stake", "1.234", "1", "2", "3", "4", "5", "6"}, "--stake"},
       {{"add", "--game", "6/45", "--draw", "1", "--stake", "1", "--currency", "eur", "1", "2", "3", "4", "5", "6"},
        "--currency"},
-      {{"add", "--game", "6/45", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5"}, "5 numbers given"},
+      {{"add", "--game", "6/45", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5"}, "5 given"},
       {{"add", "--game", "6/45", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "46"}, "46 is out of range"},
       {{"add", "--game", "7/39", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6", "6"},
-       "6 is given twice"},
+       "6 is repeated"},
       {{"add", "--game", "6/45", "--date", "2024-01-01", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6"},
        "does not go with"},
       {{"prize", "--game", "6/45", "--draw", "1", "--class", "6", "--amount", "1"}, "prize classes 1 to 5"},
       {{"prize", "--game", "6/45", "--class", "1", "--amount", "1"}, "needs --date or --draw"},
-      {{"add", "--game", "eurojackpot", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6", "7"},
-       "not yet of eurojackpot"},
+      {{"add", "--game", "eurojackpot", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "+", "6", "13"},
+       "13 is out of range"},
+      {{"add", "--game", "eurojackpot", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6", "+", "7"},
+       "2 to 12 different euro numbers from 1 to 12; 1 given"},
+      // Loto 7 draws 7 of 35 since 2019.
+      {{"add", "--game", "loto7", "--date", "2024-01-01", "--stake", "1", "1", "2", "3", "4", "5", "6", "38"},
+       "number 38 is out of range 1-35 of the rules from 2019-03-06"},
+      {{"prize", "--game", "eurojackpot", "--draw", "1", "--class", "13", "--amount", "1"}, "prize classes 1 to 12"},
   };
   for (const auto& [arguments, message] : refused) {
     std::vector<std::string> words{"tickets"};
@@ -99,6 +105,45 @@ TEST_F(TicketsCommandTest, WhatNoTicketOrPrizeCanBeIsRefusedAndChangesNothing) {
             "tizo: bad.txt:2: 1 2 3 4 5 x is not a ticket: \"x\" is not a number (one ticket a line, its numbers "
             "apart by blanks, commas or semicolons)\n");
   EXPECT_EQ(ReadFile("tickets.txt"), before);
+}
+
+// Eurojackpot went from 10 euro numbers to 12 on 2022-03-25: a system
+// entry over both pools is judged by each draw's rules, and one whose
+// numbers the older rules did not have is said so in that draw.
+TEST_F(TicketsCommandTest, AGameOfTwoPoolsIsJudgedByTheRulesOfEachDraw) {
+  DirectoryTest::WriteFreshInstallation();
+  const std::string archive =
+      "date,n1,n2,n3,n4,n5,e1,e2\n"
+      "2022-03-18,1,2,3,40,41,6,10\n"
+      "2022-03-25,1,2,3,4,42,7,12\n";
+  ASSERT_EQ(RunTizoCommand({"import", "--game", "eurojackpot", "-"}, archive).code, 0);
+  const CliResult system = RunTizoCommand({"tickets", "add", "--game", "eurojackpot", "--date", "2022-03-18",
+                                           "--draws", "2", "--stake", "48", "1", "2", "3", "4", "5", "6", "+", "6",
+                                           "7"});
+  ASSERT_EQ(system.code, 0) << system.err;
+  EXPECT_EQ(system.out, "ticket 1: eurojackpot 1 2 3 4 5 6 + 6 7 (6 combinations), 2 draws from 2022-03-18, 48.00 EUR\n");
+  WriteFile("later.txt", "1 2 3 4 5 + 11 12\n");
+  ASSERT_EQ(RunTizoCommand({"tickets", "add", "--game", "ej", "--draw", "1", "--stake", "2", "--file", "later.txt"})
+                .code,
+            0);
+  const CliResult won = RunTizoCommand({"tickets", "won", "--last", "2"});
+  ASSERT_EQ(won.code, 0) << won.err;
+  // Draw 1 holds 3 of the 6 numbers and 1 of the 2 euro numbers: the 3
+  // combinations without one of 1, 2, 3 are 2+1, the other 3 are 3+1.
+  EXPECT_NE(won.out.find("eurojackpot draw 1, 2022-03-18: 1 2 3 40 41 + 6 10\n  ticket 1 (6 combinations): 3+1 hits, 3 in class 9, 3 in class 12"),
+            std::string::npos)
+      << won.out;
+  EXPECT_NE(won.out.find("  ticket 2: not judged, its numbers do not fit this draw's rules: euro number 11 is out of "
+                         "range 1-10 of the rules from 2014-10-10\n"),
+            std::string::npos)
+      << won.out;
+  EXPECT_NE(won.out.find("eurojackpot draw 2, 2022-03-25: 1 2 3 4 42 + 7 12\n  ticket 1 (6 combinations): 4+1 hits"),
+            std::string::npos)
+      << won.out;
+  const CliResult ledger = RunTizoCommand({"tickets", "ledger", "--format", "json"});
+  EXPECT_NE(ledger.out.find("\"rules\":\"from 2014-10-10\""), std::string::npos) << ledger.out;
+  EXPECT_NE(ledger.out.find("\"rules\":\"from 2022-03-25\""), std::string::npos) << ledger.out;
+  EXPECT_NE(ledger.out.find("1 ticket draw not judged"), std::string::npos) << ledger.out;
 }
 
 TEST_F(TicketsCommandTest, ADamagedBookIsReportedByCheckAndRefusedByEveryCommandThatReadsIt) {

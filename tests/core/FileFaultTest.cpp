@@ -173,7 +173,7 @@ void WriteFixture() {
   }));
   ASSERT_TRUE(Store().ReadAll(Game645).draws.size() == 2);  // and the index that readers leave
   ASSERT_FALSE(ChangeTicketBook(store, [](TicketBook& book) -> std::optional<Fault> {
-    book.tickets.push_back({book.nextId++, &Game645, {1, 2, 3, 4, 5, 6, 7}, {{2020, 3, 1}, 0, 1}, 700, "EUR"});
+    book.tickets.push_back({book.nextId++, &Game645, {{1, 2, 3, 4, 5, 6, 7}}, {{2020, 3, 1}, 0, 1}, 700, "EUR"});
     return std::nullopt;
   }));
 }
@@ -213,7 +213,7 @@ const Change kChanges[] = {
     {"tickets add",
      [](Store& store) {
        return !ChangeTicketBook(store, [](TicketBook& book) -> std::optional<Fault> {
-         book.tickets.push_back({book.nextId++, &Game645, {8, 9, 10, 11, 12, 13}, {{}, 2, 3}, 300, "EUR"});
+         book.tickets.push_back({book.nextId++, &Game645, {{8, 9, 10, 11, 12, 13}}, {{}, 2, 3}, 300, "EUR"});
          book.prizes.push_back({&Game645, {}, 2, 5, 200, "EUR"});
          return std::nullopt;
        });

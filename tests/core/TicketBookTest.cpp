@@ -16,11 +16,15 @@ using TicketBookTest = DirectoryTest;
 
 TicketBook Sample() {
   TicketBook book;
-  book.tickets.push_back({3, &Game645, {1, 2, 3, 4, 5, 6, 7}, {{2024, 1, 7}, 0, 2}, 1400, "EUR"});
-  book.tickets.push_back({5, &Game739, {2, 9, 14, 21, 30, 35, 39}, {{}, 12, 1}, 100, "HRK"});
+  book.tickets.push_back({3, &Game645, {{1, 2, 3, 4, 5, 6, 7}}, {{2024, 1, 7}, 0, 2}, 1400, "EUR"});
+  book.tickets.push_back({5, &Game739, {{2, 9, 14, 21, 30, 35, 39}}, {{}, 12, 1}, 100, "HRK"});
+  // A system entry over both of Eurojackpot's pools; a Superzahl of 0.
+  book.tickets.push_back({6, FindGame("eurojackpot"), {{3, 17, 22, 41, 48, 50}, {1, 7, 12}}, {{2024, 3, 1}, 0, 1},
+                          3600, "EUR"});
+  book.tickets.push_back({7, FindGame("6aus49"), {{1, 2, 3, 4, 5, 6}, {0}}, {{2024, 3, 2}, 0, 1}, 120, "EUR"});
   book.prizes.push_back({&Game645, {2024, 1, 7}, 0, 4, 2530, "EUR"});
   book.prizes.push_back({&Game739, {}, 12, 5, 300, "HRK"});
-  book.nextId = 7;
+  book.nextId = 9;
   return book;
 }
 
@@ -41,7 +45,7 @@ TEST_F(TicketBookTest, AChangedBookReadsBackAsItWasWritten) {
     book.tickets.pop_back();
     return std::nullopt;
   }));
-  EXPECT_EQ(ReadTicketBook(Store().Directory()).book.nextId, 7);
+  EXPECT_EQ(ReadTicketBook(Store().Directory()).book.nextId, 9);
 }
 
 TEST(TicketPrizesTest, APrizeGivenAgainReplacesTheOneBefore) {
@@ -77,6 +81,11 @@ TEST_F(TicketBookTest, ADamagedBookIsReportedWithItsLineAndNoChangeWritesOverIt)
       {head + "prize\t6/45\t2024-01-07\t6\t1.00\tEUR\n", 4},
       {head + "next\t5\n", 4},
       {head + "tikcet\t3\n", 4},
+      // Two pools need their "+", and each its own range.
+      {head + "ticket\t3\teurojackpot\t1 2 3 4 5 6 7\t2024-01-07\t2\t14.00\tEUR\n", 4},
+      {head + "ticket\t3\teurojackpot\t1 2 3 4 5 + 6 13\t2024-01-07\t2\t14.00\tEUR\n", 4},
+      {head + "ticket\t3\t6aus49\t1 2 3 4 5 6 + 1 2\t2024-01-07\t2\t14.00\tEUR\n", 4},
+      {head + "ticket\t3\t6/45\t1 2 3 + 4 5 6\t2024-01-07\t2\t14.00\tEUR\n", 4},
   };
   for (const auto& [text, line] : damaged) {
     WriteFile(kTicketBookFile, text);

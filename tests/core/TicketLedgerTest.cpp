@@ -20,11 +20,11 @@ struct Fixture {
 
   Fixture() {
     // Class 2 in draw 1 (5 and the bonus), nothing in draw 2.
-    book.tickets.push_back({1, &Game645, {1, 2, 3, 4, 5, 7}, {{2024, 1, 1}, 0, 2}, 200, "EUR"});
+    book.tickets.push_back({1, &Game645, {{1, 2, 3, 4, 5, 7}}, {{2024, 1, 1}, 0, 2}, 200, "EUR"});
     // 7 combinations in draw 3, 4 of them with 3 hits; its second draw is to come.
-    book.tickets.push_back({2, &Game645, {1, 2, 3, 4, 5, 6, 8}, {{}, 3, 2}, 700, "EUR"});
+    book.tickets.push_back({2, &Game645, {{1, 2, 3, 4, 5, 6, 8}}, {{}, 3, 2}, 700, "EUR"});
     // Class 5 in draw 3, unpriced: the amounts are in euros.
-    book.tickets.push_back({3, &Game645, {20, 21, 22, 23, 24, 25}, {{2025, 1, 1}, 0, 1}, 100, "HRK"});
+    book.tickets.push_back({3, &Game645, {{20, 21, 22, 23, 24, 25}}, {{2025, 1, 1}, 0, 1}, 100, "HRK"});
     book.prizes.push_back({&Game645, {2024, 1, 30}, 0, 2, 500000, "EUR"});
     const int64_t table[] = {100000000, 5000000, 200000, 5000, 200};
     for (int c = 1; c <= 5; ++c) book.prizes.push_back({&Game645, {}, 3, c, table[c - 1], "EUR"});
@@ -62,7 +62,7 @@ TEST(TicketLedgerTest, ClassesWonStandBesideTheirExactExpectedCounts) {
   const GameDraws games[] = {{&Game645, f.draws, f.facts}};
   const Ledger ledger = MakeLedger(f.book, games);
   // 2 combinations in draws with a known bonus, 7 + 1 in draw 3 without.
-  const std::vector<long double> expected = ExpectedTicketClasses(Game645, 2, 8);
+  const std::vector<long double> expected = ExpectedTicketClasses(TicketShape(Game645.Versions[0]), 2, 8);
   const int64_t won[] = {0, 1, 0, 0, 5};
   ASSERT_EQ(ledger.classes.size(), 5u);
   for (size_t c = 0; c < 5; ++c) {
@@ -83,7 +83,7 @@ TEST(TicketLedgerTest, TheReturnCoversOnlyDrawsWhoseEveryClassIsPriced) {
   EXPECT_EQ(euros.draws, 1);  // entry 2 in draw 3
   EXPECT_EQ(euros.staked, 350);
   EXPECT_EQ(euros.won, 800);
-  const std::vector<long double> chances = ExpectedTicketClasses(Game645, 1, 0);
+  const std::vector<long double> chances = ExpectedTicketClasses(TicketShape(Game645.Versions[0]), 1, 0);
   const long double perCombination = chances[0] * 100000000 + chances[1] * 5000000 + chances[2] * 200000 +
                                      chances[3] * 5000 + chances[4] * 200;
   EXPECT_NEAR(static_cast<double>(euros.expected), static_cast<double>(7 * perCombination), 1e-9);

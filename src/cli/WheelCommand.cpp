@@ -11,6 +11,10 @@
 #include "cli/Command.h"
 #include "cli/TableOutput.h"
 #include "core/ExpectedCounts.h"
+#include "core/GameVersions.h"
+#include "core/Pools.h"
+#include "core/PrizeRules.h"
+#include "core/TicketGame.h"
 #include "core/Plural.h"
 #include "core/Translation.h"
 #include "core/WheelBound.h"
@@ -49,6 +53,39 @@ std::optional<Guarantee> ParseGuarantee(const std::string& text) {
   return Guarantee{std::stoi(match[1]), std::stoi(match[2])};
 }
 
+// The rules a wheel is made for: those of the draws to come.
+const GameShape& ShapeNow(const GameRules& rules) { return TicketShape(LatestVersion(rules)); }
+DrawShape MainPool(const GameRules& rules) { return PoolDrawShape(ShapeNow(rules), 0); }
+
+// The fewest hits of the first pool that some prize class with the bonus
+// not hit has: the hits worth a row of figures.
+int LowestPrizeHits(const GameShape& shape) {
+  int lowest = shape.pools[0].drawn;
+  for (const PrizeRule& rule : shape.prizes) {
+    if (rule.bonus != BonusNeed::Hit) lowest = std::min<int>(lowest, rule.hits[0]);
+  }
+  return std::max(1, lowest);
+}
+
+// One ticket's chance of any prize and of the lowest class, by the rules
+// of the draws to come; every ticket of a wheel has the same.
+struct ClassFigures {
+  long double anyPrize = 0;
+  long double lowest = 0;
+  std::string lowestName;
+};
+ClassFigures PrizeFigures(const GameRules& rules) {
+  const GameShape& shape = ShapeNow(rules);
+  ClassFigures figures;
+  const std::vector<::Chance> chances = ClassChances(shape, shape.prizes, true);
+  for (const ::Chance& chance : chances) {
+    figures.anyPrize += static_cast<long double>(chance.ways) / static_cast<long double>(chance.possible);
+  }
+  figures.lowest = static_cast<long double>(chances.back().ways) / static_cast<long double>(chances.back().possible);
+  figures.lowestName = shape.prizes.back().name;
+  return figures;
+}
+
 struct WheelResult {
   std::vector<Ticket> tickets;
   WheelProof proof;
@@ -72,6 +109,14 @@ class WheelCommand : public Command {
         ->delimiter(',')
         ->allow_extra_args(false)
         ->type_name("N");
+    command
+        .add_option("--with", with_,
+                    _("the numbers of the game's other pools, the same on every ticket: the euro numbers, the "
+                      "Superzahl"))
+        ->transform(CLI::Validator(MakeDecimal, ""))
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->type_name("N");
     AddFormatOption(command, format_, {"text", "csv", "json"});
     command.add_option("NUMBERS", numbers_, _("your numbers beside the keys"))
         ->required()
@@ -86,22 +131,28 @@ class WheelCommand : public Command {
  private:
   void WriteText(const GameRules& rules, const WheelResult& result) const;
   void WriteJson(const GameRules& rules, const WheelResult& result) const;
+  // The ticket's numbers, then the other pools' after a "+".
+  std::string TicketLine(const Ticket& ticket) const;
+  void CheckOtherPools(const GameRules& rules);
 
   std::string game_;
   std::string guaranteeText_;
   std::string format_;
   std::vector<int> keys_;
   std::vector<int> numbers_;
+  std::vector<int> with_;
+  TicketPools otherPools_;  // each later pool's numbers
   WheelRequest request_;
 };
 
+
 void WheelCommand::CheckValues() {
   const GameRules& rules = GameOf(game_);
-  // A wheel's figures count the prize classes of a game of one pool.
-  if (rules.PrizeClasses.empty()) {
+  if (!TicketsPlayable(rules)) {
     throw UsageError{Fmt(_("--game: the wheels of {} are not counted yet (see tizo games)"), GameName(rules))};
   }
-  const int k = rules.NumbersPerDraw;
+  const DrawShape pool = MainPool(rules);
+  const int k = pool.perDraw;
   const std::optional<Guarantee> guarantee = ParseGuarantee(guaranteeText_);
   if (!guarantee) throw UsageError{Fmt(_("--guarantee: {} is not T if M, as in 4if4"), guaranteeText_)};
   const auto [hits, drawn] = *guarantee;
@@ -112,13 +163,14 @@ void WheelCommand::CheckValues() {
     throw UsageError{Fmt(_("--guarantee: {1}: a {2} draw has {3} numbers, so M is at most {3}"), guaranteeText_,
                          GameName(rules), k)};
   }
+  CheckOtherPools(rules);
   std::set<int> seen;
   for (const std::vector<int>* list : {&keys_, &numbers_}) {
     for (int number : *list) {
-      const bool inRange = number >= 1 && number <= rules.HighestNumber;
+      const bool inRange = number >= pool.lowest && number <= pool.highest;
       if (!inRange || !seen.insert(number).second) {
         throw UsageError{inRange ? Fmt(_("{} is given twice"), number)
-                                 : Fmt(_("{} is not a number from 1 to {}"), number, rules.HighestNumber)};
+                                 : Fmt(_("{} is not a number from 1 to {}"), number, pool.highest)};
       }
     }
   }
@@ -139,6 +191,42 @@ void WheelCommand::CheckValues() {
   std::ranges::sort(request_.keys);
 }
 
+void WheelCommand::CheckOtherPools(const GameRules& rules) {
+  const GameShape& shape = ShapeNow(rules);
+  if (shape.pools.size() == 1) {
+    if (!with_.empty()) throw UsageError{Fmt(_("--with: {} has one pool of numbers"), GameName(rules))};
+    return;
+  }
+  // The first pool's numbers stand in for the wheel's, so that the ticket
+  // reader checks the other pools as it checks any ticket.
+  std::vector<int> typed;
+  for (int n = 0; n < shape.pools[0].drawn; ++n) typed.push_back(shape.pools[0].lowest + n);
+  typed.insert(typed.end(), with_.begin(), with_.end());
+  if (with_.size() + static_cast<size_t>(shape.pools[0].drawn) != static_cast<size_t>(rules.NumbersPerDraw)) {
+    std::string wanted;
+    for (size_t p = 1; p < shape.pools.size(); ++p) {
+      wanted += (wanted.empty() ? "" : _(" and ")) + std::to_string(shape.pools[p].drawn) + " " +
+                (shape.pools[p].drawn == 1 ? NumberName(rules.Pools[p]) : shape.pools[p].name);
+    }
+    throw UsageError{Fmt(_("--with: a {} ticket also has {}, the same on every ticket of the wheel; {} given"),
+                         GameName(rules), wanted, with_.size())};
+  }
+  const TypedTicket ticket = ReadTicketNumbers(rules, typed);
+  std::string fault = ticket.fault;
+  if (fault.empty()) fault = TicketVersionFault(rules, LatestVersion(rules), ticket.pools);
+  if (!fault.empty()) throw UsageError{"--with: " + fault};
+  otherPools_.assign(ticket.pools.begin() + 1, ticket.pools.end());
+}
+
+std::string WheelCommand::TicketLine(const Ticket& ticket) const {
+  std::string line = NumbersLine(ticket, ' ');
+  for (const std::vector<int16_t>& pool : otherPools_) {
+    line += " +";
+    for (const int16_t number : pool) line += " " + std::to_string(number);
+  }
+  return line;
+}
+
 int WheelCommand::Run(const CommandContext&) {
   const GameRules& rules = GameOf(game_);
   WheelResult result;
@@ -151,14 +239,24 @@ int WheelCommand::Run(const CommandContext&) {
   }
   const int v = static_cast<int>(request_.numbers.size());
   result.bound = LowestWheelSize(v, request_.ticketSize, request_.guarantee);
-  result.figures = CountWheelFigures(ShapeOf(rules), request_.numbers, result.tickets, rules.PrizeClasses.back().hits);
+  result.figures = CountWheelFigures(MainPool(rules), request_.numbers, result.tickets, LowestPrizeHits(ShapeNow(rules)));
   if (format_ == "json") {
     WriteJson(rules, result);
   } else if (format_ == "csv") {
+    // The headers an import takes for each pool: n1..., e1 e2, superzahl.
     std::cout << "n1";
     for (int p = 2; p <= request_.ticketSize; ++p) std::cout << ",n" << p;
+    for (size_t p = 1; p < rules.Pools.size(); ++p) {
+      const std::string name(rules.Pools[p].columnNames.front());
+      if (rules.Pools[p].drawn == 1) std::cout << "," << name;
+      for (int n = 1; n <= rules.Pools[p].drawn && rules.Pools[p].drawn > 1; ++n) std::cout << "," << name << n;
+    }
     std::cout << '\n';
-    for (const Ticket& ticket : result.tickets) std::cout << NumbersLine(ticket, ',') << '\n';
+    std::string others;
+    for (const std::vector<int16_t>& pool : otherPools_) {
+      for (const int16_t number : pool) others += "," + std::to_string(number);
+    }
+    for (const Ticket& ticket : result.tickets) std::cout << NumbersLine(ticket, ',') << others << '\n';
   } else {
     WriteText(rules, result);
   }
@@ -170,12 +268,17 @@ int WheelCommand::Run(const CommandContext&) {
 void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) const {
   const auto [hits, drawn] = request_.guarantee;
   const int v = static_cast<int>(request_.numbers.size());
-  const uint64_t possible = DrawsPossible(ShapeOf(rules));
+  const uint64_t possible = DrawsPossible(MainPool(rules));
   const size_t count = result.tickets.size();
   std::ostringstream text;
   text << Fmt(_("{} wheel {} if {} of your {} numbers: {}"), GameName(rules), hits, drawn, v,
               NumbersLine(request_.numbers, ' '));
   if (!request_.keys.empty()) text << Fmt(_(" (in every ticket: {})"), NumbersLine(request_.keys, ' '));
+  if (!otherPools_.empty()) {
+    text << "\n"
+         << Fmt(_("On every ticket beside them: {}; the guarantee and the hits below are of the\nnumbers alone."),
+                TicketNumbersText(otherPools_));
+  }
   text << "\n"
        << Fmt(PluralForm(static_cast<long>(count), "{1} ticket; no such wheel has fewer than {2} ({3})",
                          "{1} tickets; no such wheel has fewer than {2} ({3})"),
@@ -186,7 +289,7 @@ void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) 
        << "\n\n";
   ResultTable table{{N_("hits"), N_("some ticket"), N_("drawn among yours"), N_("tickets expected")}, {}, -1};
   for (const WheelFigure& figure : result.figures) {
-    table.rows.push_back({std::to_string(figure.hits) + (figure.hits < rules.NumbersPerDraw ? "+" : ""),
+    table.rows.push_back({std::to_string(figure.hits) + (figure.hits < request_.ticketSize ? "+" : ""),
                           Chance(figure.someTicketWays, possible), Chance(figure.amongChosenWays, possible),
                           Fixed(figure.expectedTickets, 7)});
   }
@@ -201,20 +304,31 @@ void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) 
               lowest.hits, Chance(lowest.oneTicketWays, possible), count, Fixed(lowest.expectedTickets, 4))
        << _("It only brings the wins together: the chance that some ticket has h or more hits is at most\nthe "
             "chance that h of the draw are among your numbers.\n");
+  const ClassFigures prizes = PrizeFigures(rules);
+  text << Fmt(PluralForm(static_cast<long>(count),
+                         "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} ticket "
+                         "expects {5} prizes, {6} of them in that class, wheel or not.\n",
+                         "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} tickets "
+                         "expect {5} prizes, {6} of them in that class, wheel or not.\n"),
+              Fixed(prizes.anyPrize, 7), prizes.lowestName, Fixed(prizes.lowest, 7), count,
+              Fixed(prizes.anyPrize * static_cast<long double>(count), 4),
+              Fixed(prizes.lowest * static_cast<long double>(count), 4));
   std::string line;
   std::istringstream lines(text.str());
   while (std::getline(lines, line)) std::cout << (line.empty() ? "#" : "# " + line) << '\n';
-  for (const Ticket& ticket : result.tickets) std::cout << NumbersLine(ticket, ' ') << '\n';
+  for (const Ticket& ticket : result.tickets) std::cout << TicketLine(ticket) << '\n';
 }
 
 void WheelCommand::WriteJson(const GameRules& rules, const WheelResult& result) const {
-  const uint64_t possible = DrawsPossible(ShapeOf(rules));
+  const uint64_t possible = DrawsPossible(MainPool(rules));
+  const ClassFigures prizes = PrizeFigures(rules);
   nlohmann::ordered_json json{
       {"game", GameName(rules)},
       {"guarantee", {{"hits", request_.guarantee.hits}, {"drawn", request_.guarantee.drawn}}},
       {"numbers", request_.numbers},
       {"keys", request_.keys},
       {"tickets", result.tickets},
+      {"other_pools", otherPools_},
       {"sets_checked", result.proof.setsChecked},
       {"lower_bound", result.bound.tickets},
       {"lower_bound_kind", result.bound.kind == BoundKind::Schoenheim ? "schoenheim" : "counting"}};
@@ -228,6 +342,9 @@ void WheelCommand::WriteJson(const GameRules& rules, const WheelResult& result) 
          {"tickets_expected", static_cast<double>(figure.expectedTickets)}});
   }
   json["figures"] = figures;
+  json["prize_chance"] = static_cast<double>(prizes.anyPrize);
+  json["lowest_class"] = prizes.lowestName;
+  json["lowest_class_chance"] = static_cast<double>(prizes.lowest);
   std::cout << json.dump() << '\n';
 }
 

@@ -65,6 +65,49 @@ TEST_F(WheelCommandTest, KeysCsvAndJson) {
   EXPECT_EQ(parsed["figures"][3]["hits"], 3);
 }
 
+// A game of two pools wheels its first and puts the other pools' numbers
+// on every ticket, where the ticket book and an import look for them; its
+// figures are those of its own pools and classes.
+TEST_F(WheelCommandTest, EveryGameWheelsItsFirstPoolAndRepeatsTheOthers) {
+  const CliResult euro = RunTizoCommand(Wheel({"--game", "eurojackpot", "--guarantee", "3if3", "--with", "4,12"}),
+                                        "", "LC_ALL=C");
+  ASSERT_EQ(euro.code, 0) << euro.err;
+  std::istringstream lines(euro.out);
+  int tickets = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with('#')) continue;
+    ++tickets;
+    EXPECT_TRUE(line.ends_with(" + 4 12")) << line;
+  }
+  EXPECT_GE(tickets, 14);  // the Schoenheim bound
+  for (const char* part :
+       {"# On every ticket beside them: 4 12; the guarantee and the hits below are of the\n# numbers alone.\n",
+        "#   3+    0.0482603          0.0482603", "the lowest class (2+1) with 0.0202949:"}) {
+    EXPECT_NE(euro.out.find(part), std::string::npos) << part << "\n" << euro.out;
+  }
+  WriteFreshInstallation();
+  WriteFile("wheel.txt", euro.out);
+  const CliResult added = RunTizoCommand(
+      {"tickets", "add", "--game", "eurojackpot", "--draw", "1", "--stake", "2", "--file", "wheel.txt"});
+  EXPECT_EQ(added.code, 0) << added.err;
+  const CliResult csv = RunTizoCommand(
+      Wheel({"--game", "6aus49", "--guarantee", "3if3", "--with", "7", "--format", "csv"}));
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "n1,n2,n3,n4,n5,n6,superzahl");
+  EXPECT_NE(csv.out.find(",7\n"), std::string::npos);
+  // Games of one pool take no --with; those of two need it.
+  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "rs7/39", "--guarantee", "4if4"})).code, 0);
+  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "7/35", "--guarantee", "4if4"}, {"30", "31", "32", "33", "34", "35", "36",
+                                                                            "1"}))
+                .err,
+            "tizo: 36 is not a number from 1 to 35\nTry 'tizo wheel --help'.\n");
+  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "em", "--guarantee", "3if3"})).err,
+            "tizo: --with: a euromillions ticket also has 2 lucky stars, the same on every ticket of the wheel; 0 "
+            "given\nTry 'tizo wheel --help'.\n");
+  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "em", "--guarantee", "3if3", "--with", "3,3"})).code, 2);
+  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "at6/45", "--guarantee", "3if3", "--with", "3"})).code, 2);
+}
+
 TEST_F(WheelCommandTest, RefusesWhatNoWheelCanBe) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {Wheel({"--game", "6/45", "--guarantee", "4of4"}), "--guarantee: 4of4 is not T if M, as in 4if4"},

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/GameVersions.h"
 #include "core/TicketGame.h"
 #include "core/TicketResults.h"
 
@@ -107,6 +108,41 @@ TEST(TicketLedgerTest, AnEntryIsPlayedInTheDrawsItNames) {
   const PlayedDraws byNumber = DrawsPlayed({{}, 2, 5}, undated);
   EXPECT_EQ(byNumber.drawn, (std::vector<size_t>{1, 2}));
   EXPECT_EQ(byNumber.toCome, 3);
+}
+
+// Eurojackpot's rules of 2014 and of 2022 have classes of the same names
+// but not the same chances: each version is tallied apart, its expected
+// counts those of its own pools for every combination played in it.
+TEST(TicketLedgerTest, AGameThatChangedItsRulesTalliesEachVersionApart) {
+  const GameRules& euro = *FindGame("eurojackpot");
+  const std::vector<Draw> draws = {*MakeDraw(euro, std::vector<int>{1, 2, 3, 40, 41, 6, 10}),
+                                   *MakeDraw(euro, std::vector<int>{1, 2, 3, 4, 42, 7, 12}),
+                                   *MakeDraw(euro, std::vector<int>{10, 20, 30, 40, 50, 1, 2})};
+  const std::vector<Published> facts = {{{2022, 3, 18}, "", 0}, {{2022, 3, 25}, "", 0}, {{2022, 3, 29}, "", 0}};
+  TicketBook book;
+  // 6 numbers and 3 euro numbers: 18 combinations in each of three draws.
+  book.tickets.push_back({1, &euro, {{1, 2, 3, 4, 5, 6}, {6, 7, 8}}, {{2022, 3, 1}, 0, 3}, 10800, "EUR"});
+  const GameDraws games[] = {{&euro, draws, facts}};
+  const Ledger ledger = MakeLedger(book, games);
+  ASSERT_EQ(ledger.classes.size(), 24u);
+  const GameVersion* versions[] = {&euro.Versions[1], &euro.Versions[2]};
+  const long double played[] = {18, 36};
+  std::vector<int64_t> won[2] = {std::vector<int64_t>(12), std::vector<int64_t>(12)};
+  for (size_t n = 0; n < draws.size(); ++n) {
+    const TicketResult result = JudgeTicket(book.tickets[0], games[0], n, PrizeIndex({}));
+    for (size_t c = 0; c < 12; ++c) won[n == 0 ? 0 : 1][c] += result.classCounts[c];
+  }
+  for (size_t v = 0; v < 2; ++v) {
+    const std::vector<long double> chances = ExpectedTicketClasses(TicketShape(*versions[v]), 1, 0);
+    for (size_t c = 0; c < 12; ++c) {
+      const ClassTally& tally = ledger.classes[v * 12 + c];
+      EXPECT_EQ(tally.version, versions[v]);
+      EXPECT_EQ(tally.won, won[v][c]) << v << " " << c;
+      EXPECT_NEAR(static_cast<double>(tally.expected), static_cast<double>(played[v] * chances[c]), 1e-15);
+    }
+  }
+  // 2 euro numbers of 10 are likelier than of 12.
+  EXPECT_GT(ledger.classes[0].expected / 18, ledger.classes[12].expected / 36);
 }
 
 }  // namespace

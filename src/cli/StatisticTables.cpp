@@ -29,10 +29,11 @@
 
 namespace {
 
-// With several tickets the Monte Carlo test simulates every draw, about
-// 50 ms a ticket over 32767 draws and 999 histories (ten times that where p
-// comes out below 0.1).
-constexpr size_t kMostTickets = 50;
+// With several tickets the Monte Carlo test simulates every draw and every
+// ticket in it, 999 histories (ten times that where p comes out below 0.1):
+// 500 tickets over 3,000 draws take about a second and a half, a wheel of
+// 20 numbers for 3 if 3 a fifth of that; over 32767 draws ten times as long.
+constexpr size_t kMostTickets = 500;
 // Room for the tickets with comments and blank lines beside them, yet a
 // bound on what a mistaken name (a log, a device) can make us read.
 constexpr size_t kMostTicketBytes = size_t{1} << 20;
@@ -531,7 +532,9 @@ std::optional<std::vector<Draw>> GatherTickets(const GameRules& rules, const std
   tickets.insert(tickets.end(), fromFile->begin(), fromFile->end());
   if (tickets.empty()) PrintFault(ticketsFile, _("no tickets"));
   if (tickets.size() > kMostTickets) {
-    PrintFault(ticketsFile, Fmt(_("{} tickets, more than the {} taken at once"), tickets.size(), kMostTickets));
+    PrintFault(ticketsFile, Fmt(_("{} tickets, more than the {} that the test of the combination simulates at once "
+                                  "(about a second over 3,000 draws); split the file"),
+                                tickets.size(), kMostTickets));
   }
   if (tickets.empty() || tickets.size() > kMostTickets) return std::nullopt;
   return tickets;

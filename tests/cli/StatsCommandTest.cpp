@@ -182,7 +182,7 @@ TEST_F(StatsCommandTest, TicketsFromAFileAndTheCommandLine) {
       << table.out;
 
   std::string many;
-  for (int t = 0; t < 51; ++t) many += "1 2 3 4 5 " + std::to_string(6 + t % 39) + "\n";
+  for (int t = 0; t < 501; ++t) many += "1 2 3 4 5 " + std::to_string(6 + t % 39) + "\n";
   WriteFile("many.txt", many);
   WriteFile("none.txt", "# nothing yet\n");
   WriteFile("bad.txt", "1 2 3 4 5 6\n1 2 3 4 5 5\n10,11,12,13,44\n1,2,,3,4,5\n");
@@ -196,7 +196,9 @@ TEST_F(StatsCommandTest, TicketsFromAFileAndTheCommandLine) {
        "blanks, commas or semicolons)\n"},
       {"missing.txt", "tizo: missing.txt: No such file or directory\n"},
       {"none.txt", "tizo: none.txt: no tickets\n"},
-      {"many.txt", "tizo: many.txt: 51 tickets, more than the 50 taken at once\n"},
+      {"many.txt",
+       "tizo: many.txt: 501 tickets, more than the 500 that the test of the combination simulates at once (about a "
+       "second over 3,000 draws); split the file\n"},
   };
   for (const auto& [file, message] : refused) {
     const CliResult refusal = RunTizoCommand({"stats", "combination", "--game", "6/45", "--tickets", file});

@@ -153,7 +153,7 @@ TEST_F(UntrustedInputTest, TicketFilesStayWithinBoundedMemory) {
   WriteFile("edge.txt", "#" + std::string((size_t{1} << 20) - ticket.size() - 2, ' ') + "\n" + ticket);
   WriteFile("past.txt", "");
   std::filesystem::resize_file("past.txt", (size_t{1} << 20) + 1);
-  const std::string tooLarge = ": more than 1 MiB, larger than any list of 50 tickets\n";
+  const std::string tooLarge = ": more than 1 MiB, larger than any list of 500 tickets\n";
   struct Case {
     std::vector<std::string> command;
     std::string file;

@@ -19,7 +19,7 @@ _tizo_options() {
     report) echo "--game --last --since --until --pool --tickets --output --help" ;;
     remove) echo "--game --last --dry-run --help" ;;
     check) echo "--repair --help" ;;
-    wheel) echo "--game --guarantee --key --format --help" ;;
+    wheel) echo "--game --guarantee --key --with --format --help" ;;
     tickets)
       case $2 in
         add) echo "--game --date --draw --draws --stake --currency --file --help" ;;

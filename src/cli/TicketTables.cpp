@@ -47,7 +47,8 @@ std::string ResultWords(const TicketResult& result) {
   const int64_t combinations = CombinationCount(*ticket.game, ticket.pools);
   std::string text = Fmt(_("ticket {}"), ticket.id);
   if (combinations > 1) text += " (" + Plural(combinations, "{} combination", "{} combinations") + ")";
-  if (!result.fault.empty()) return text + Fmt(_(": not judged, its numbers do not fit this draw's rules: {}"), result.fault);
+  if (!result.fault.empty())
+    return text + Fmt(_(": not judged, its numbers do not fit this draw's rules: {}"), result.fault);
   text += ": " + HitsWords(result.bestHits);
   if (!result.Won()) return text + _(", no prize");
   text += ", " + ClassesWords(result);
@@ -180,8 +181,7 @@ ResultTable WonTable(const TicketsRead& read, const std::vector<TicketResult>& r
     const Published& facts = FactsOf(read.stored[GameIndex(game)].published, r.draw);
     table.rows.push_back({GameName(game), static_cast<int64_t>(r.draw + 1), DateText(facts.date),
                           int64_t{r.ticket->id}, int64_t{r.bestHits.empty() ? 0 : r.bestHits.front()},
-                          ClassesText(r.classCounts), Amount(r.wonCents),
-                          r.ticket->currency, r.unpricedWins});
+                          ClassesText(r.classCounts), Amount(r.wonCents), r.ticket->currency, r.unpricedWins});
   }
   return table;
 }
@@ -251,9 +251,10 @@ std::vector<std::string> LedgerNotes(const Ledger& ledger) {
           "skill: no choice of numbers, wheel or record of past draws changes what a combination can expect."));
   }
   if (ledger.unfit > 0) {
-    notes.push_back(Fmt(PluralForm(ledger.unfit, "{} ticket draw not judged: the numbers do not fit that draw's rules.",
-                                   "{} ticket draws not judged: the numbers do not fit those draws' rules."),
-                        ledger.unfit));
+    notes.push_back(
+        Fmt(PluralForm(ledger.unfit, "{} ticket draw not judged: the numbers do not fit that draw's rules.",
+                       "{} ticket draws not judged: the numbers do not fit those draws' rules."),
+            ledger.unfit));
   }
   if (ledger.toCome > 0)
     notes.push_back(Fmt(PluralForm(ledger.toCome, "{} ticket draw not drawn or not stored yet.",

@@ -12,10 +12,10 @@
 #include "cli/TableOutput.h"
 #include "core/ExpectedCounts.h"
 #include "core/GameVersions.h"
+#include "core/Plural.h"
 #include "core/Pools.h"
 #include "core/PrizeRules.h"
 #include "core/TicketGame.h"
-#include "core/Plural.h"
 #include "core/Translation.h"
 #include "core/WheelBound.h"
 #include "core/WheelFigures.h"
@@ -145,7 +145,6 @@ class WheelCommand : public Command {
   WheelRequest request_;
 };
 
-
 void WheelCommand::CheckValues() {
   const GameRules& rules = GameOf(game_);
   if (!TicketsPlayable(rules)) {
@@ -239,7 +238,8 @@ int WheelCommand::Run(const CommandContext&) {
   }
   const int v = static_cast<int>(request_.numbers.size());
   result.bound = LowestWheelSize(v, request_.ticketSize, request_.guarantee);
-  result.figures = CountWheelFigures(MainPool(rules), request_.numbers, result.tickets, LowestPrizeHits(ShapeNow(rules)));
+  result.figures = CountWheelFigures(MainPool(rules), request_.numbers, result.tickets,
+                                     LowestPrizeHits(ShapeNow(rules)));
   if (format_ == "json") {
     WriteJson(rules, result);
   } else if (format_ == "csv") {
@@ -305,14 +305,15 @@ void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) 
        << _("It only brings the wins together: the chance that some ticket has h or more hits is at most\nthe "
             "chance that h of the draw are among your numbers.\n");
   const ClassFigures prizes = PrizeFigures(rules);
-  text << Fmt(PluralForm(static_cast<long>(count),
-                         "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} ticket "
-                         "expects {5} prizes, {6} of them in that class, wheel or not.\n",
-                         "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} tickets "
-                         "expect {5} prizes, {6} of them in that class, wheel or not.\n"),
-              Fixed(prizes.anyPrize, 7), prizes.lowestName, Fixed(prizes.lowest, 7), count,
-              Fixed(prizes.anyPrize * static_cast<long double>(count), 4),
-              Fixed(prizes.lowest * static_cast<long double>(count), 4));
+  text << Fmt(
+      PluralForm(static_cast<long>(count),
+                 "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} ticket "
+                 "expects {5} prizes, {6} of them in that class, wheel or not.\n",
+                 "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} tickets "
+                 "expect {5} prizes, {6} of them in that class, wheel or not.\n"),
+      Fixed(prizes.anyPrize, 7), prizes.lowestName, Fixed(prizes.lowest, 7), count,
+      Fixed(prizes.anyPrize * static_cast<long double>(count), 4),
+      Fixed(prizes.lowest * static_cast<long double>(count), 4));
   std::string line;
   std::istringstream lines(text.str());
   while (std::getline(lines, line)) std::cout << (line.empty() ? "#" : "# " + line) << '\n';

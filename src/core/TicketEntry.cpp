@@ -41,7 +41,8 @@ TypedTicket ReadTicketNumbers(const GameRules& rules, std::span<const int> typed
   if (!marked && pools > 1) {
     if (typed.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
       ticket.fault = Fmt(_("a {} ticket of more numbers than the game draws gives each pool's after a +, as in {}"),
-                         GameName(rules), pools == 2 && rules.Pools[1].drawn == 1 ? "1 2 3 4 5 6 7 + 4" : "1 2 3 4 5 6 + 7 8");
+                         GameName(rules),
+                         pools == 2 && rules.Pools[1].drawn == 1 ? "1 2 3 4 5 6 7 + 4" : "1 2 3 4 5 6 + 7 8");
       return ticket;
     }
     for (size_t p = 0; p < pools; ++p) {
@@ -74,7 +75,8 @@ std::string TicketNumbersFault(const GameRules& rules, const TicketPools& pools)
   for (size_t p = 0; p < pools.size(); ++p) {
     const PoolRow& pool = rules.Pools[p];
     const std::vector<int16_t>& numbers = pools[p];
-    if (numbers.size() < static_cast<size_t>(pool.drawn) || numbers.size() > static_cast<size_t>(MostPicked(pool, p))) {
+    if (numbers.size() < static_cast<size_t>(pool.drawn) ||
+        numbers.size() > static_cast<size_t>(MostPicked(pool, p))) {
       return PoolFault(rules, p, Fmt(_("{} given"), numbers.size()));
     }
     std::vector<int16_t> sorted = numbers;
@@ -91,8 +93,9 @@ std::string TicketNumbersFault(const GameRules& rules, const TicketPools& pools)
 
 std::string TicketVersionFault(const GameRules& rules, const GameVersion& version, const TicketPools& pools) {
   if (!HasVersions(rules)) return "";
-  const std::string rulesText = version.firstDraw[0] != '\0' ? Fmt(_(" of the rules from {}"), version.firstDraw)
-                                                             : Fmt(_(" of the rules before {}"), rules.Versions[1].firstDraw);
+  const std::string rulesText = version.firstDraw[0] != '\0'
+                                    ? Fmt(_(" of the rules from {}"), version.firstDraw)
+                                    : Fmt(_(" of the rules before {}"), rules.Versions[1].firstDraw);
   for (size_t p = 0; p < pools.size() && p < version.pools.size(); ++p) {
     const PoolRow& pool = version.pools[p];
     for (const int16_t number : pools[p]) {

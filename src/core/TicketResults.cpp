@@ -104,8 +104,8 @@ TicketResult JudgeTicket(const TicketEntry& ticket, const GameDraws& stored, siz
   result.bonusKnown = KnownBonus(facts).has_value();
   result.fault = TicketVersionFault(game, *result.version, ticket.pools);
   if (!result.fault.empty()) return result;
-  EntryClasses classes =
-      CountEntryClasses(TicketShape(*result.version), ticket.pools, stored.draws[n], KnownBonus(facts));
+  EntryClasses classes = CountEntryClasses(TicketShape(*result.version), ticket.pools, stored.draws[n],
+                                           KnownBonus(facts));
   result.classCounts = std::move(classes.counts);
   result.bestHits = std::move(classes.bestHits);
   result.bonusUnknownMatters = classes.bonusUnknownMatters;

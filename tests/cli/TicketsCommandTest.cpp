@@ -72,8 +72,7 @@ TEST_F(TicketsCommandTest, WhatNoTicketOrPrizeCanBeIsRefusedAndChangesNothing) {
        "--currency"},
       {{"add", "--game", "6/45", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5"}, "5 given"},
       {{"add", "--game", "6/45", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "46"}, "46 is out of range"},
-      {{"add", "--game", "7/39", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6", "6"},
-       "6 is repeated"},
+      {{"add", "--game", "7/39", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6", "6"}, "6 is repeated"},
       {{"add", "--game", "6/45", "--date", "2024-01-01", "--draw", "1", "--stake", "1", "1", "2", "3", "4", "5", "6"},
        "does not go with"},
       {{"prize", "--game", "6/45", "--draw", "1", "--class", "6", "--amount", "1"}, "prize classes 1 to 5"},
@@ -121,17 +120,20 @@ TEST_F(TicketsCommandTest, AGameOfTwoPoolsIsJudgedByTheRulesOfEachDraw) {
                                            "--draws", "2", "--stake", "48", "1", "2", "3", "4", "5", "6", "+", "6",
                                            "7"});
   ASSERT_EQ(system.code, 0) << system.err;
-  EXPECT_EQ(system.out, "ticket 1: eurojackpot 1 2 3 4 5 6 + 6 7 (6 combinations), 2 draws from 2022-03-18, 48.00 EUR\n");
+  EXPECT_EQ(system.out,
+            "ticket 1: eurojackpot 1 2 3 4 5 6 + 6 7 (6 combinations), 2 draws from 2022-03-18, 48.00 EUR\n");
   WriteFile("later.txt", "1 2 3 4 5 + 11 12\n");
-  ASSERT_EQ(RunTizoCommand({"tickets", "add", "--game", "ej", "--draw", "1", "--stake", "2", "--file", "later.txt"})
-                .code,
-            0);
+  ASSERT_EQ(
+      RunTizoCommand({"tickets", "add", "--game", "ej", "--draw", "1", "--stake", "2", "--file", "later.txt"}).code,
+      0);
   const CliResult won = RunTizoCommand({"tickets", "won", "--last", "2"});
   ASSERT_EQ(won.code, 0) << won.err;
   // Draw 1 holds 3 of the 6 numbers and 1 of the 2 euro numbers: the 3
   // combinations without one of 1, 2, 3 are 2+1, the other 3 are 3+1.
-  EXPECT_NE(won.out.find("eurojackpot draw 1, 2022-03-18: 1 2 3 40 41 + 6 10\n  ticket 1 (6 combinations): 3+1 hits, 3 in class 9, 3 in class 12"),
-            std::string::npos)
+  EXPECT_NE(
+      won.out.find(
+          "eurojackpot draw 1, 2022-03-18: 1 2 3 40 41 + 6 10\n  ticket 1 (6 combinations): 3+1 hits, 3 in class 9, 3 in class 12"),
+      std::string::npos)
       << won.out;
   EXPECT_NE(won.out.find("  ticket 2: not judged, its numbers do not fit this draw's rules: euro number 11 is out of "
                          "range 1-10 of the rules from 2014-10-10\n"),

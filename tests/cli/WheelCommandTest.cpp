@@ -69,8 +69,8 @@ TEST_F(WheelCommandTest, KeysCsvAndJson) {
 // on every ticket, where the ticket book and an import look for them; its
 // figures are those of its own pools and classes.
 TEST_F(WheelCommandTest, EveryGameWheelsItsFirstPoolAndRepeatsTheOthers) {
-  const CliResult euro = RunTizoCommand(Wheel({"--game", "eurojackpot", "--guarantee", "3if3", "--with", "4,12"}),
-                                        "", "LC_ALL=C");
+  const CliResult euro = RunTizoCommand(Wheel({"--game", "eurojackpot", "--guarantee", "3if3", "--with", "4,12"}), "",
+                                        "LC_ALL=C");
   ASSERT_EQ(euro.code, 0) << euro.err;
   std::istringstream lines(euro.out);
   int tickets = 0;
@@ -97,10 +97,10 @@ TEST_F(WheelCommandTest, EveryGameWheelsItsFirstPoolAndRepeatsTheOthers) {
   EXPECT_NE(csv.out.find(",7\n"), std::string::npos);
   // Games of one pool take no --with; those of two need it.
   EXPECT_EQ(RunTizoCommand(Wheel({"--game", "rs7/39", "--guarantee", "4if4"})).code, 0);
-  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "7/35", "--guarantee", "4if4"}, {"30", "31", "32", "33", "34", "35", "36",
-                                                                            "1"}))
-                .err,
-            "tizo: 36 is not a number from 1 to 35\nTry 'tizo wheel --help'.\n");
+  EXPECT_EQ(
+      RunTizoCommand(Wheel({"--game", "7/35", "--guarantee", "4if4"}, {"30", "31", "32", "33", "34", "35", "36", "1"}))
+          .err,
+      "tizo: 36 is not a number from 1 to 35\nTry 'tizo wheel --help'.\n");
   EXPECT_EQ(RunTizoCommand(Wheel({"--game", "em", "--guarantee", "3if3"})).err,
             "tizo: --with: a euromillions ticket also has 2 lucky stars, the same on every ticket of the wheel; 0 "
             "given\nTry 'tizo wheel --help'.\n");

@@ -19,8 +19,8 @@ TicketBook Sample() {
   book.tickets.push_back({3, &Game645, {{1, 2, 3, 4, 5, 6, 7}}, {{2024, 1, 7}, 0, 2}, 1400, "EUR"});
   book.tickets.push_back({5, &Game739, {{2, 9, 14, 21, 30, 35, 39}}, {{}, 12, 1}, 100, "HRK"});
   // A system entry over both of Eurojackpot's pools; a Superzahl of 0.
-  book.tickets.push_back({6, FindGame("eurojackpot"), {{3, 17, 22, 41, 48, 50}, {1, 7, 12}}, {{2024, 3, 1}, 0, 1},
-                          3600, "EUR"});
+  book.tickets.push_back(
+      {6, FindGame("eurojackpot"), {{3, 17, 22, 41, 48, 50}, {1, 7, 12}}, {{2024, 3, 1}, 0, 1}, 3600, "EUR"});
   book.tickets.push_back({7, FindGame("6aus49"), {{1, 2, 3, 4, 5, 6}, {0}}, {{2024, 3, 2}, 0, 1}, 120, "EUR"});
   book.prizes.push_back({&Game645, {2024, 1, 7}, 0, 4, 2530, "EUR"});
   book.prizes.push_back({&Game739, {}, 12, 5, 300, "HRK"});

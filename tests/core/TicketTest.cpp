@@ -39,9 +39,9 @@ TEST(TicketEntryTest, ASystemEntryStandsForEveryCombinationOfItsPools) {
   const GameRules& euro = *FindGame("eurojackpot");
   const GameRules& lotto = *FindGame("6aus49");
   const std::tuple<const GameRules*, std::vector<int>, int64_t> sizes[] = {
-      {&Game645, {6}, 1},        {&Game645, {7}, 7},      {&Game645, {10}, 210},     {&Game645, {20}, 38760},
-      {&Game739, {8}, 8},        {&Game739, {20}, 77520}, {&euro, {5, 2}, 1},        {&euro, {6, 3}, 18},
-      {&euro, {20, 12}, 1023264}, {&lotto, {7, 1}, 7},    {&lotto, {9, 1}, 84}};
+      {&Game645, {6}, 1},         {&Game645, {7}, 7},      {&Game645, {10}, 210}, {&Game645, {20}, 38760},
+      {&Game739, {8}, 8},         {&Game739, {20}, 77520}, {&euro, {5, 2}, 1},    {&euro, {6, 3}, 18},
+      {&euro, {20, 12}, 1023264}, {&lotto, {7, 1}, 7},     {&lotto, {9, 1}, 84}};
   for (const auto& [game, counts, combinations] : sizes) {
     TicketPools pools;
     for (const int count : counts) pools.push_back(std::vector<int16_t>(static_cast<size_t>(count)));
@@ -266,7 +266,8 @@ TEST(TicketEntryTest, EveryGamesEntriesWinTheClassesOfTheirEveryCombination) {
             std::vector<int16_t> hits;
             for (size_t p = 0; p < c.size(); ++p) {
               int16_t h = 0;
-              for (const int16_t n : c[p]) if (std::binary_search(drawn[p].begin(), drawn[p].end(), n)) ++h;
+              for (const int16_t n : c[p])
+                if (std::binary_search(drawn[p].begin(), drawn[p].end(), n)) ++h;
               hits.push_back(h);
               best[p] = std::max(best[p], h);
             }
@@ -277,7 +278,8 @@ TEST(TicketEntryTest, EveryGamesEntriesWinTheClassesOfTheirEveryCombination) {
               couldHold = hits[b] < version.pools[b].drawn;
             }
             if (const int row = RowClass(version, hits, bonusOn); row >= 0) ++wanted[static_cast<size_t>(row)];
-            matters = matters || (bonus == 0 && couldHold && RowClass(version, hits, true) != RowClass(version, hits, false));
+            matters = matters ||
+                      (bonus == 0 && couldHold && RowClass(version, hits, true) != RowClass(version, hits, false));
           });
           const Published facts{DayOf(version), "", bonus};
           const GameDraws stored{&game, std::span(&draw, 1), std::span(&facts, 1)};

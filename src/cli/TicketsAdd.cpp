@@ -47,7 +47,11 @@ class TicketsAdd : public TicketPart {
     NeedDrawChoice(draws_.from, draws_.firstDraw, "tickets add");
     if (!typed_.empty()) {
       std::vector<int> numbers;
-      for (const std::string& value : typed_) numbers.push_back(value == "+" ? kPoolMark : std::stoi(value));
+      for (const std::string& value : typed_) {
+        // Decimal digits alone by now; more than an int holds is out of any range.
+        if (value.size() > 6) throw UsageError{Fmt(_("{} is out of range"), value)};
+        numbers.push_back(value == "+" ? kPoolMark : std::stoi(value));
+      }
       const TypedTicket ticket = ReadTicketNumbers(rules, numbers);
       if (!ticket.fault.empty()) throw UsageError{ticket.fault};
       if (const std::string fault = FitFault(rules, ticket.pools); !fault.empty()) throw UsageError{fault};

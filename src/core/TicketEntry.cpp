@@ -54,9 +54,15 @@ TypedTicket ReadTicketNumbers(const GameRules& rules, std::span<const int> typed
     for (const int number : typed) {
       if (number == kPoolMark) {
         ticket.pools.emplace_back();
-      } else {
-        ticket.pools.back().push_back(static_cast<int16_t>(std::clamp(number, -1, int{INT16_MAX})));
+        continue;
       }
+      // Past any pool's range, and past what an int16_t holds.
+      const size_t p = std::min(ticket.pools.size(), pools) - 1;
+      if (number < 0 || number > kMostHighestNumber) {
+        ticket.fault = PoolFault(rules, p, Fmt(_("{} is out of range"), number));
+        return ticket;
+      }
+      ticket.pools.back().push_back(static_cast<int16_t>(number));
     }
     if (ticket.pools.size() != pools) {
       ticket.fault = Fmt(PluralForm(static_cast<long>(pools), "a {1} ticket has {2} pool of numbers",

@@ -6,6 +6,7 @@
 // Eurojackpot entry treble them.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,8 +20,9 @@
 constexpr int kMostTicketNumbers = 20;
 // A stake or a prize, in cents: a billion euros is past any of them.
 constexpr int64_t kMostCents = int64_t{100'000'000'000};
-// A "+" between two pools' numbers, as a player types them.
-constexpr int kPoolMark = -1;
+// A "+" between two pools' numbers, as a player types them: no number of
+// any pool, nor one a player would type.
+constexpr int kPoolMark = std::numeric_limits<int>::min();
 
 // The draws a ticket was played for: `count` of them from the first dated
 // on or after `from`, or, where the store keeps no dates, from the store's

@@ -50,43 +50,26 @@ struct Tallying {
     if (p == ways.size()) {
       hits.bonus = bonus;
       if (const int c = ClassOf(shape.prizes, hits); c >= 0) result.counts[static_cast<size_t>(c)] += combinations;
+      if (bonusUnknown && BonusCouldMoveClass()) result.bonusUnknownMatters = true;
       return;
     }
     for (size_t j = 0; j < ways[p].size(); ++j) {
       hits.hits[p] = static_cast<int16_t>(j);
-      // A combination with numbers not drawn could hold the bonus number.
-      if (bonusUnknown && shape.bonus && static_cast<size_t>(shape.bonus->pool) == p && j + 1 < ways[p].size() &&
-          ways[p][j][0] > 0) {
-        NoteBonusMatters(p, j);
-      }
       From(p + 1, combinations * ways[p][j][0], bonus);
       From(p + 1, combinations * ways[p][j][1], true);
     }
   }
 
-  // Whether, for any hits of the later pools, the bonus moves the class.
-  void NoteBonusMatters(size_t p, size_t j) {
-    if (result.bonusUnknownMatters) return;
-    TicketHits probe;
-    probe.hits.assign(ways.size(), 0);
-    for (size_t q = 0; q < p; ++q) probe.hits[q] = hits.hits[q];
-    probe.hits[p] = static_cast<int16_t>(j);
-    EveryLater(probe, p + 1);
-  }
-
-  void EveryLater(TicketHits& probe, size_t q) {
-    if (q == ways.size()) {
-      TicketHits with = probe;
-      with.bonus = true;
-      probe.bonus = false;
-      if (ClassOf(shape.prizes, with) != ClassOf(shape.prizes, probe)) result.bonusUnknownMatters = true;
-      return;
-    }
-    for (size_t j = 0; j < ways[q].size(); ++j) {
-      if (ways[q][j][0] + ways[q][j][1] == 0) continue;
-      probe.hits[q] = static_cast<int16_t>(j);
-      EveryLater(probe, q + 1);
-    }
+  // These combinations hold numbers of the bonus pool that the draw
+  // missed, any of which the unknown bonus could be, and it would change
+  // their class.
+  bool BonusCouldMoveClass() const {
+    if (!shape.bonus) return false;
+    const auto pool = static_cast<size_t>(shape.bonus->pool);
+    if (hits.hits[pool] >= shape.pools[pool].drawn) return false;
+    TicketHits with = hits;
+    with.bonus = true;
+    return ClassOf(shape.prizes, with) != ClassOf(shape.prizes, hits);
   }
 };
 

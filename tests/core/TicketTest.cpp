@@ -64,6 +64,8 @@ TEST(TicketEntryTest, TypedNumbersMakeEachPoolOrAreRefused) {
       {"6/45", {1, 2, 3, 4, 5, 46}, {}},
       {"6/45", {1, 2, 3, 4, 5, 5}, {}},
       {"6/45", {1, 2, 3, P, 4, 5, 6}, {}},
+      {"6/45", {1, 2, 3, 4, 5, -1}, {}},
+      {"6/45", {1, 2, 3, 4, 5, 32774}, {}},  // 6 as an int16_t
       {"7/39", {1, 2, 3, 4, 5, 6}, {}},
       // Without a "+", as many as the game draws, pool after pool.
       {"eurojackpot", {50, 3, 17, 22, 41, 12, 4}, {{3, 17, 22, 41, 50}, {4, 12}}},

@@ -218,12 +218,9 @@ void WheelCommand::CheckOtherPools(const GameRules& rules) {
 }
 
 std::string WheelCommand::TicketLine(const Ticket& ticket) const {
-  std::string line = NumbersLine(ticket, ' ');
-  for (const std::vector<int16_t>& pool : otherPools_) {
-    line += " +";
-    for (const int16_t number : pool) line += " " + std::to_string(number);
-  }
-  return line;
+  TicketPools pools{std::vector<int16_t>(ticket.begin(), ticket.end())};
+  pools.insert(pools.end(), otherPools_.begin(), otherPools_.end());
+  return TicketNumbersText(pools);
 }
 
 int WheelCommand::Run(const CommandContext&) {

@@ -38,38 +38,28 @@ TypedTicket ReadTicketNumbers(const GameRules& rules, std::span<const int> typed
   TypedTicket ticket;
   const size_t pools = rules.Pools.size();
   const bool marked = std::find(typed.begin(), typed.end(), kPoolMark) != typed.end();
-  if (!marked && pools > 1) {
-    if (typed.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
-      ticket.fault = Fmt(_("a {} ticket of more numbers than the game draws gives each pool's after a +, as in {}"),
-                         GameName(rules),
-                         pools == 2 && rules.Pools[1].drawn == 1 ? "1 2 3 4 5 6 7 + 4" : "1 2 3 4 5 6 + 7 8");
+  if (!marked && pools > 1 && typed.size() != static_cast<size_t>(rules.NumbersPerDraw)) {
+    ticket.fault = Fmt(_("a {} ticket of more numbers than the game draws gives each pool's after a +, as in {}"),
+                       GameName(rules),
+                       pools == 2 && rules.Pools[1].drawn == 1 ? "1 2 3 4 5 6 7 + 4" : "1 2 3 4 5 6 + 7 8");
+    return ticket;
+  }
+  ticket.pools.emplace_back();
+  for (size_t k = 0; k < typed.size(); ++k) {
+    // Unmarked, each pool starts where the pools before it end.
+    const bool unmarkedStart = !marked && ticket.pools.size() < pools &&
+                               k == PoolStart(rules.Pools, ticket.pools.size());
+    if (typed[k] == kPoolMark || unmarkedStart) {
+      ticket.pools.emplace_back();
+      if (typed[k] == kPoolMark) continue;
+    }
+    // Past every pool's range, and past what an int16_t holds.
+    if (typed[k] < 0 || typed[k] > kMostHighestNumber) {
+      ticket.fault = PoolFault(rules, std::min(ticket.pools.size(), pools) - 1,
+                               Fmt(_("{} is out of range"), typed[k]));
       return ticket;
     }
-    for (size_t p = 0; p < pools; ++p) {
-      ticket.pools.emplace_back(typed.begin() + static_cast<std::ptrdiff_t>(PoolStart(rules.Pools, p)),
-                                typed.begin() + static_cast<std::ptrdiff_t>(PoolStart(rules.Pools, p + 1)));
-    }
-  } else {
-    ticket.pools.emplace_back();
-    for (const int number : typed) {
-      if (number == kPoolMark) {
-        ticket.pools.emplace_back();
-        continue;
-      }
-      // Past any pool's range, and past what an int16_t holds.
-      const size_t p = std::min(ticket.pools.size(), pools) - 1;
-      if (number < 0 || number > kMostHighestNumber) {
-        ticket.fault = PoolFault(rules, p, Fmt(_("{} is out of range"), number));
-        return ticket;
-      }
-      ticket.pools.back().push_back(static_cast<int16_t>(number));
-    }
-    if (ticket.pools.size() != pools) {
-      ticket.fault = Fmt(PluralForm(static_cast<long>(pools), "a {1} ticket has {2} pool of numbers",
-                                    "a {1} ticket has {2} pools of numbers, a + between them"),
-                         GameName(rules), pools);
-      return ticket;
-    }
+    ticket.pools.back().push_back(static_cast<int16_t>(typed[k]));
   }
   for (std::vector<int16_t>& pool : ticket.pools) std::sort(pool.begin(), pool.end());
   ticket.fault = TicketNumbersFault(rules, ticket.pools);
@@ -77,7 +67,11 @@ TypedTicket ReadTicketNumbers(const GameRules& rules, std::span<const int> typed
 }
 
 std::string TicketNumbersFault(const GameRules& rules, const TicketPools& pools) {
-  if (pools.size() != rules.Pools.size()) return PoolFault(rules, 0, "");
+  if (pools.size() != rules.Pools.size()) {
+    return Fmt(PluralForm(static_cast<long>(rules.Pools.size()), "a {1} ticket has {2} pool of numbers",
+                          "a {1} ticket has {2} pools of numbers, a + between them"),
+               GameName(rules), rules.Pools.size());
+  }
   for (size_t p = 0; p < pools.size(); ++p) {
     const PoolRow& pool = rules.Pools[p];
     const std::vector<int16_t>& numbers = pools[p];

@@ -71,6 +71,7 @@ TEST(TicketEntryTest, TypedNumbersMakeEachPoolOrAreRefused) {
       {"eurojackpot", {50, 3, 17, 22, 41, 12, 4}, {{3, 17, 22, 41, 50}, {4, 12}}},
       {"eurojackpot", {3, 17, 22, 41, 50, 8, P, 12, 1, 4}, {{3, 8, 17, 22, 41, 50}, {1, 4, 12}}},
       {"eurojackpot", {3, 17, 22, 41, 50, 8, 4, 12}, {}},
+      {"eurojackpot", {3, 17, 22, 41, 50, 4, 65548}, {}},  // 12 as an int16_t
       {"eurojackpot", {3, 17, 22, 41, 50, P, 4, 13}, {}},
       {"eurojackpot", {3, 17, 22, 41, 50, P, 4}, {}},
       {"eurojackpot", {3, 17, 22, 41, 50, P, 4, 4}, {}},

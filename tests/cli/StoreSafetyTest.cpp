@@ -177,7 +177,8 @@ TEST_F(StoreSafetyTest, PathsFromADirectoryTooDeepToName) {
 TEST_F(StoreSafetyTest, AWriterThatWaitsSaysSo) {
   WriteFreshInstallation();
   const CliResult waited = RunTizoCommand({"--data", ".", "import", "--game", "645", "-"}, History(1),
-                                          "flock tizo.lck sleep 1.5 & sleep 0.2;");
+                                          "flock tizo.lck sh -c ': >held; sleep 1.5' &"
+                                          " while [ ! -e held ]; do sleep 0.05; done;");
   EXPECT_EQ(waited.code, 0) << waited.err;
   EXPECT_EQ(waited.err, "tizo: waiting for another Tizo writing to .\n");
   EXPECT_EQ(ReadFile("max6.col"), "1");

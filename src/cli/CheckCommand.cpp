@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "core/DrawIndex.h"
 #include "core/FileCheck.h"
+#include "core/GamesFile.h"
 #include "core/Plural.h"
 #include "core/Printable.h"
 #include "core/PublishedFile.h"
@@ -45,7 +46,7 @@ std::string StopText(const GameRules& rules, const CounterRepair& found) {
 
 // Why a blank counter is refused, and the way out.
 void ExplainBlankCounters(const Store& store) {
-  for (const GameRules& rules : kGames) {
+  for (const GameRules& rules : AllGames()) {
     if (store.ReadCounter(rules).status != CounterStatus::BlankBesideDraws) continue;
     const CounterRepair found = store.ExamineBlankCounter(rules);
     const std::string way = found.soundAfter.empty() ? Fmt(_("'tizo check --repair' sets it to {}"), found.soundRun)
@@ -58,7 +59,7 @@ void ExplainBlankCounters(const Store& store) {
 // False when a counter could not be set.
 bool RepairBlankCounters(Store& store) {
   bool repaired = true;
-  for (const GameRules& rules : kGames) {
+  for (const GameRules& rules : AllGames()) {
     if (store.ReadCounter(rules).status != CounterStatus::BlankBesideDraws) continue;
     CounterRepair repair;
     if (const auto fault = store.RepairBlankCounter(rules, repair)) {
@@ -260,6 +261,18 @@ bool CheckTicketBook(Store& store) {
   return false;
 }
 
+// A games file that does not read keeps its games from every command until
+// it is mended by hand, as the ticket book does.
+bool CheckGamesFile(Store& store) {
+  const GamesFileReading reading = ReadGamesFile(store.Directory());
+  if (!reading.fault) return true;
+  PrintFault(
+      Describe(*reading.fault) +
+      (reading.fault->line > 0 ? _("; the games from this line on are left out") : _("; its games are left out")) +
+      _(", and no game is added or removed until it is mended by hand"));
+  return false;
+}
+
 class CheckCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
@@ -274,14 +287,14 @@ class CheckCommand : public Command {
     if (repair_) {
       // A wrong index goes first: the side file's lines are judged against
       // the draws as read.
-      for (const GameRules& rules : kGames) sound = CheckIndex(context.store, rules, true) && sound;
-      for (const GameRules& rules : kGames) sound = HandlePublishedLines(context.store, rules, true) && sound;
+      for (const GameRules& rules : AllGames()) sound = CheckIndex(context.store, rules, true) && sound;
+      for (const GameRules& rules : AllGames()) sound = HandlePublishedLines(context.store, rules, true) && sound;
     }
     // Read under the shared lock, so that a writer cannot change the store
     // between the steps; the repairs above took the exclusive one.
     const LockFile reading = context.store.ReadLock();
     WarnReadablePassword(context.store.Directory());
-    const FileCheckReport report = CheckDataFiles(context.store, CheckScope::EveryDrawFile, kGames);
+    const FileCheckReport report = CheckDataFiles(context.store, CheckScope::EveryDrawFile, AllGames());
     const auto stop = std::find_if(report.steps.begin(), report.steps.end(), [](const CheckStep& step) {
       return step.fault && step.what != CheckedFiles::DrawFiles;
     });
@@ -293,7 +306,7 @@ class CheckCommand : public Command {
       return kExitFailure;
     }
     size_t unsound = 0;
-    for (const GameRules& rules : kGames) {
+    for (const GameRules& rules : AllGames()) {
       std::vector<UnsoundFile> found;
       for (const CheckStep& step : report.steps) {
         if (step.game != &rules || !step.fault) continue;
@@ -310,13 +323,14 @@ class CheckCommand : public Command {
       unsound += found.size();
     }
     if (!repair_) {
-      for (const GameRules& rules : kGames) sound = CheckIndex(context.store, rules, false) && sound;
+      for (const GameRules& rules : AllGames()) sound = CheckIndex(context.store, rules, false) && sound;
     }
     if (!repair_) sound = HandleLeftovers(context.store, false) && sound;
     if (!repair_) {
-      for (const GameRules& rules : kGames) sound = HandlePublishedLines(context.store, rules, false) && sound;
+      for (const GameRules& rules : AllGames()) sound = HandlePublishedLines(context.store, rules, false) && sound;
     }
     sound = CheckTicketBook(context.store) && sound;
+    sound = CheckGamesFile(context.store) && sound;
     return unsound == 0 && sound ? kExitSuccess : kExitFailure;
   }
 

@@ -18,9 +18,9 @@
 
 namespace {
 
-std::string GameList() {
+std::string GameNames() {
   std::string names;
-  for (const GameRules& rules : kGames) names += (names.empty() ? "" : ", ") + std::string(rules.Name);
+  for (const GameRules& rules : AllGames()) names += (names.empty() ? "" : ", ") + std::string(rules.Name);
   return names;
 }
 
@@ -29,7 +29,7 @@ CLI::Validator GameValidator() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         const GameRules* rules = FindGame(value);
-        if (rules == nullptr) return Fmt(_("{} is not a game: {}"), value, GameList());
+        if (rules == nullptr) return Fmt(_("{} is not a game: {}"), value, GameNames());
         value = rules->Name;
         return "";
       },
@@ -96,7 +96,7 @@ CLI::Validator OneOf(const std::vector<std::string>& choices, const std::string&
 }
 
 CLI::Option* AddGameOption(CLI::App& command, std::string& game) {
-  return command.add_option("--game", game, Fmt(_("the game: {} (tizo games lists their other names)"), GameList()))
+  return command.add_option("--game", game, Fmt(_("the game: {} (tizo games lists their other names)"), GameNames()))
       ->required()
       ->transform(GameValidator())
       ->type_name("GAME");

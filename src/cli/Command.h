@@ -28,6 +28,9 @@ class Command {
   virtual void AddOptions(CLI::App& command) = 0;
   // What the parser cannot see; throws UsageError.
   virtual void CheckValues() {}
+  // Whether a command of a row that needs no store changes one after all
+  // (tizo games add): it is then handed the store as any other.
+  virtual bool ChangesStore() const { return false; }
   // The program's exit code.
   virtual int Run(const CommandContext& context) = 0;
 };

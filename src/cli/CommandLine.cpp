@@ -17,6 +17,7 @@
 #include "cli/Output.h"
 #include "core/DataDirectory.h"
 #include "core/DirectoryListing.h"
+#include "core/GamesFile.h"
 #include "core/LockFile.h"
 #include "core/Printable.h"
 #include "core/StandardDescriptors.h"
@@ -196,6 +197,35 @@ std::string NamedCommand(const Parser& parser, int argc, char** argv) {
   return "";
 }
 
+// The user's games of the store the arguments name, read before the
+// parser so that --game takes them as it takes the built-in ones. Only a
+// command reads them: the full-screen program keeps its two games, and
+// nothing is made or locked where the store holds no games file.
+void LoadUserGames(int argc, char** argv) {
+  std::string data;
+  bool command = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view argument = argv[k];
+    if (argument == "--data" && k + 1 < argc) {
+      data = argv[++k];
+    } else if (argument.starts_with("--data=")) {
+      data = argument.substr(7);
+    } else if (argument == "--") {
+      break;
+    } else {
+      command = command || !argument.starts_with("-");
+    }
+  }
+  SetUserGames({});
+  const std::string path = command ? ExistingDataDirectory(data) : "";
+  if (path.empty()) return;
+  Store store(path);
+  if (store.Directory().OpenError() != 0 || store.Directory().ExistingFileName(kGamesFile).empty()) return;
+  const LockFile reading = store.ReadLock();
+  GamesFileReading games = ReadGamesFile(store.Directory());
+  SetUserGames(games.games, std::move(games.fault));
+}
+
 // The fault, and where the options it is about are told.
 int UsageFailure(const std::string& message, const std::string& command = "") {
   std::cerr << "tizo: " << Printable(message) << '\n'
@@ -314,6 +344,7 @@ int RunChecked(Command& command, const CommandContext& context) {
 
 CommandLineOutcome RunCommandLine(int argc, char** argv) {
   StartTranslating();
+  LoadUserGames(argc, argv);
   Parser parser;
   if (const auto unknown = UnknownCommand(parser, argc, argv)) {
     return {false, UsageFailure(*unknown, NamedCommand(parser, argc, argv))};
@@ -340,7 +371,7 @@ CommandLineOutcome RunCommandLine(int argc, char** argv) {
   const std::string startDirectory = CurrentPath();
   const Parser::Entry* chosen = parser.Chosen();
   const bool fresh = chosen != nullptr && chosen->row->store == StoreUse::Fresh;
-  if (chosen != nullptr && chosen->row->store == StoreUse::None) {
+  if (chosen != nullptr && chosen->row->store == StoreUse::None && !chosen->command->ChangesStore()) {
     // A command that reads no store is handed one bound to no directory.
     Store none("");
     return {false, RunChecked(*chosen->command, {none, startDirectory})};

@@ -120,8 +120,8 @@ std::optional<TicketsRead> ReadTicketsAndDraws(const Store& store) {
     PrintFault(Fmt(_("{} (tizo check reports the ticket book)"), Describe(*book.fault)));
     return std::nullopt;
   }
-  TicketsRead read{std::move(book.book), std::vector<StoredDraws>(kGames.size())};
-  for (const GameRules& rules : kGames) {
+  TicketsRead read{std::move(book.book), std::vector<StoredDraws>(AllGames().size())};
+  for (const GameRules& rules : AllGames()) {
     const bool played = std::any_of(read.book.tickets.begin(), read.book.tickets.end(),
                                     [&](const TicketEntry& ticket) { return ticket.game == &rules; });
     if (!played) continue;

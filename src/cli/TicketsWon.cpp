@@ -26,7 +26,7 @@ class TicketsWon : public TicketPart {
     const bool windowed = window_.last > 0 || window_.Dated();
     std::vector<TicketResult> results;
     size_t played = 0;
-    for (const GameRules& rules : kGames) {
+    for (const GameRules& rules : AllGames()) {
       const StoredDraws& stored = read->stored[GameIndex(rules)];
       if ((!game_.empty() && FindGame(game_) != &rules) || stored.draws.empty()) continue;
       std::vector<size_t> draws;
@@ -72,7 +72,7 @@ class TicketsLedger : public TicketPart {
     const std::optional<TicketsRead> read = ReadTicketsAndDraws(context.store);
     if (!read) return kExitFailure;
     std::vector<GameDraws> games;
-    for (const GameRules& rules : kGames) games.push_back(read->Of(rules));
+    for (const GameRules& rules : AllGames()) games.push_back(read->Of(rules));
     const Ledger ledger = MakeLedger(read->book, games);
     const EnglishScope english(format_ != "table");
     if (format_ == "csv") {

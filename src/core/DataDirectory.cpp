@@ -117,6 +117,14 @@ DataDirectoryChoice InitDataDirectory(const std::string& given) {
   return choice;
 }
 
+std::string ExistingDataDirectory(const std::string& given) {
+  struct stat info {};
+  if (!given.empty()) return given;
+  if (Store here("."); HoldsTizoFiles(here.Directory())) return ".";
+  const std::string path = DefaultDataDirectory();
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? path : "";
+}
+
 DataDirectoryChoice OpenDataDirectory(const std::string& given) {
   if (!given.empty()) {
     struct stat info {};

@@ -19,6 +19,10 @@ struct DataDirectoryChoice {
 // given: the --data argument, or "" when there was none.
 DataDirectoryChoice OpenDataDirectory(const std::string& given);
 
+// The directory OpenDataDirectory would take, where it is there already:
+// "" where it would make one, or refuse. Nothing is made or changed.
+std::string ExistingDataDirectory(const std::string& given);
+
 // Whether the directory holds tizo.ini, max6.col or max7.col, in any
 // letter case.
 bool HoldsTizoFiles(StoreDirectory& directory);

@@ -12,7 +12,12 @@
 // nullptr when it is not listed.
 DirectoryListing::Variant* DirectoryListing::Primary(std::string_view name, bool create) {
   if (const auto draw = DrawFileOf(name)) {
-    std::vector<Variant>& slots = draws_[GameIndex(*draw->game)];
+    const size_t game = GameIndex(*draw->game);
+    if (game >= draws_.size()) {
+      if (!create) return nullptr;
+      draws_.resize(game + 1);
+    }
+    std::vector<Variant>& slots = draws_[game];
     const auto n = static_cast<size_t>(draw->number);
     if (n >= slots.size()) {
       if (!create) return nullptr;

@@ -66,7 +66,7 @@ class DirectoryListing {
   // store in upper case is found as fast as one in lower case. A name
   // listed in more than one letter case (rare) keeps its further cases
   // apart, by their exact names.
-  std::array<std::vector<Variant>, kGames.size()> draws_;
+  std::vector<std::vector<Variant>> draws_;
   std::unordered_map<std::string, Variant> byLowerCase_;
   std::unordered_map<std::string, unsigned char> otherCases_;
 };

@@ -42,6 +42,10 @@ bool Conclude(FileCheckReport& report, CheckedFiles what, const GameRules* game,
 }  // namespace
 
 FileCheckReport CheckDataFiles(const Store& store, CheckScope scope, std::span<const GameRules> games) {
+  return CheckDataFiles(store, scope, GameList(games.begin(), games.end()));
+}
+
+FileCheckReport CheckDataFiles(const Store& store, CheckScope scope, const GameList& games) {
   // Read at once: the check must know every file's type.
   const DirectoryListingScope listing = store.ListingScope(ListingRead::AtOnce);
   FileCheckReport report;

@@ -41,3 +41,4 @@ enum class CheckScope { FirstFault, EveryDrawFile };
 // no files yet is sound and empty).
 FileCheckReport CheckDataFiles(const Store& store, CheckScope scope = CheckScope::FirstFault,
                                std::span<const GameRules> games = ScreenGames());
+FileCheckReport CheckDataFiles(const Store& store, CheckScope scope, const GameList& games);

@@ -11,7 +11,7 @@ bool SameName(std::string_view name, std::string_view wanted) {
 }  // namespace
 
 const GameRules* FindGame(std::string_view name) {
-  for (const GameRules& rules : kGames) {
+  for (const GameRules& rules : AllGames()) {
     if (SameName(name, rules.Name) || SameName(name, rules.ShortName)) return &rules;
     for (std::string_view other : rules.OtherNames) {
       if (SameName(name, other)) return &rules;

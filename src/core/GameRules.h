@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/GameShape.h"
 
@@ -304,8 +306,20 @@ constexpr size_t kScreenGameCount = 2;
 inline constexpr std::span<const GameRules> ScreenGames() { return {kGames.data(), kScreenGameCount}; }
 inline bool OnScreens(const GameRules& rules) { return &rules >= kGames.data() && &rules < kGames.data() + 2; }
 
-// The game's row in kGames, for tables kept in the same order elsewhere.
-inline size_t GameIndex(const GameRules& rules) { return static_cast<size_t>(&rules - kGames.data()); }
+// Every game the command line takes: kGames, then the user's games of the
+// store it works on (core/UserGames.h).
+using GameList = std::vector<std::reference_wrapper<const GameRules>>;
+const GameList& AllGames();
+
+inline bool IsBuiltIn(const GameRules& rules) {
+  return &rules >= kGames.data() && &rules < kGames.data() + kGames.size();
+}
+size_t UserGameIndex(const GameRules& rules);
+
+// The game's place in AllGames, for tables kept in the same order elsewhere.
+inline size_t GameIndex(const GameRules& rules) {
+  return IsBuiltIn(rules) ? static_cast<size_t>(&rules - kGames.data()) : UserGameIndex(rules);
+}
 
 inline std::string GameName(const GameRules& rules) { return rules.Name; }
 

@@ -44,6 +44,7 @@ std::string Settings(const GameRules*) { return SettingsFile; }
 std::string Counter(const GameRules* game) { return game->CounterFileName; }
 std::string SideFile(const GameRules* game) { return game->PublishedFileName; }
 std::string Tickets(const GameRules*) { return kTicketBookFile; }
+std::string Games(const GameRules*) { return kGamesFile; }
 std::string Index(const GameRules* game) { return IndexFileName(*game); }
 std::string StoreLock(const GameRules*) { return kStoreLockFile; }
 std::string ProgramLock(const GameRules*) { return kProgramLockFile; }
@@ -84,6 +85,7 @@ constexpr StoreFileRow kLayout[] = {
     {StoreFileKind::Counter, true, true, true, Counter, nullptr},
     {StoreFileKind::SideFile, true, true, false, SideFile, nullptr},
     {StoreFileKind::TicketBook, false, true, false, Tickets, nullptr},
+    {StoreFileKind::UserGames, false, true, false, Games, nullptr},
     {StoreFileKind::Index, true, false, false, Index, nullptr},
     {StoreFileKind::StoreLock, false, false, false, StoreLock, nullptr},
     {StoreFileKind::ProgramLock, false, false, false, ProgramLock, nullptr},
@@ -111,7 +113,7 @@ std::optional<StoreFile> StoreFileOf(std::string_view name) {
       if (Matches(row, name, nullptr, file.number)) return file;
       continue;
     }
-    for (const GameRules& rules : kGames) {
+    for (const GameRules& rules : AllGames()) {
       file.game = &rules;
       if (Matches(row, name, &rules, file.number)) return file;
     }
@@ -120,7 +122,7 @@ std::optional<StoreFile> StoreFileOf(std::string_view name) {
 }
 
 std::optional<StoreFile> DrawFileOf(std::string_view name) {
-  for (const GameRules& rules : kGames) {
+  for (const GameRules& rules : AllGames()) {
     if (const int n = DrawNumberOf(name, rules); n > 0) return StoreFile{StoreFileKind::DrawFile, &rules, n};
   }
   return std::nullopt;

@@ -13,6 +13,7 @@
 
 constexpr char SettingsFile[] = "tizo.ini";
 constexpr char kTicketBookFile[] = "tickets.txt";
+constexpr char kGamesFile[] = "games.txt";
 
 enum class StoreFileKind {
   Settings,     // tizo.ini: the user's name and password
@@ -20,6 +21,7 @@ enum class StoreFileKind {
   DrawFile,     // 6col.N: draw N, N from 1 to 32767 written without leading zeros
   SideFile,     // published6.txt: what was published of each draw
   TicketBook,   // tickets.txt: the tickets played and the prizes they could win
+  UserGames,    // games.txt: the games the user added, each with its own files
   Index,        // tizo.645.idx: the draws again in one file, derived from the others
   StoreLock,    // tizo.lck: taken to read and to change the store
   ProgramLock,  // tizo.run: one full-screen program per store

@@ -317,7 +317,7 @@ std::optional<Fault> Store::RemoveIndex(const GameRules& rules) {
 
 Leftovers Store::FindLeftovers() const {
   Leftovers found;
-  for (const GameRules& rules : kGames) {
+  for (const GameRules& rules : AllGames()) {
     const CounterReading counter = ReadCounter(rules);
     if (counter.status != CounterStatus::Valid) continue;
     for (int n : DrawFileNumbers(*directory_, rules)) {
@@ -443,6 +443,18 @@ std::optional<Fault> StoreWriter::Truncate(const GameRules& rules, int16_t count
   }
   for (int n = count; n > kept; --n) store_.Directory().EraseFile(DrawFileName(rules, n));
   return fault;
+}
+
+std::optional<Fault> StoreWriter::RemoveGameFiles(const GameRules& rules) {
+  StoreDirectory& directory = store_.Directory();
+  const CounterReading counter = store_.ReadCounter(rules);
+  if (auto fault = CounterFault(rules, counter)) return fault;
+  if (auto fault = Truncate(rules, counter.count, 0)) return fault;
+  DropDrawIndex(directory, rules);
+  for (int n : DrawFileNumbers(directory, rules)) directory.EraseFile(DrawFileName(rules, n));
+  if (!directory.ExistingFileName(rules.CounterFileName).empty() && !directory.EraseFile(rules.CounterFileName))
+    return WriteFault(directory, rules.CounterFileName);
+  return std::nullopt;
 }
 
 std::optional<Fault> StoreWriter::PutSideFileAside(const GameRules& rules, std::string& aside) {

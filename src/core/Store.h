@@ -224,6 +224,10 @@ class StoreWriter {
   // The side file renamed out of the way, whole, as `aside`
   // ("published6.txt.damaged"): what a repair could not read stays there.
   std::optional<Fault> PutSideFileAside(const GameRules& rules, std::string& aside);
+  // Every file of the game gone: its draws taken back as Truncate does,
+  // then its index, any draw file above its counter, and its counter last,
+  // so that a stop at any moment leaves an empty game or fewer draws.
+  std::optional<Fault> RemoveGameFiles(const GameRules& rules);
 
  private:
   std::optional<Fault> AppendDraws(const GameRules& rules, int16_t count, std::span<const Draw> draws,

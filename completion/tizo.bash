@@ -31,7 +31,13 @@ _tizo_options() {
         *) echo "--help" ;;
       esac
       ;;
-    games) echo "--format --help" ;;
+    games)
+      case $2 in
+        add) echo "--pool --bonus --prize --title --first-draw --help" ;;
+        remove) echo "--with-draws --help" ;;
+        *) echo "--format --help" ;;
+      esac
+      ;;
     *) echo "--data --help --version" ;;
   esac
 }
@@ -62,12 +68,12 @@ _tizo() {
   # far, past --data DIR.
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
-    # --bonus takes a column on import and add, and nothing on stats.
-    [[ $word == --bonus && $command == stats ]] && continue
+    # --bonus takes a column on import and add, and nothing on stats and games.
+    [[ $word == --bonus && ($command == stats || $command == games) ]] && continue
     case $word in
       --data | --game | --columns | --numbers | --date | --bonus | --label | --since | --until | --format | --output | --pool | \
         --last | --sort | --top | --tickets | --guarantee | --key | --over-time | --draw | --draws | --stake | \
-        --currency | --file | --class | --amount)
+        --currency | --file | --class | --amount | --pool | --prize | --title | --first-draw)
         [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
         ((i++))
         ;;
@@ -75,14 +81,14 @@ _tizo() {
       *)
         if [[ -z $command ]]; then
           command=$word
-        elif [[ ($command == stats || $command == tickets) && -z $statistic ]]; then
+        elif [[ ($command == stats || $command == tickets || $command == games) && -z $statistic ]]; then
           statistic=$word
         fi
         ;;
     esac
   done
 
-  [[ $prev == --bonus && $command == stats ]] && prev=""
+  [[ $prev == --bonus && ($command == stats || $command == games) ]] && prev=""
   case $prev in
     --data)
       compopt -o filenames 2>/dev/null
@@ -107,7 +113,8 @@ _tizo() {
       return
       ;;
     --columns | --numbers | --date | --bonus | --label | --since | --until | --last | --top | --guarantee | --key | \
-      --over-time | --pool | --draw | --draws | --stake | --currency | --class | --amount)
+      --over-time | --pool | --draw | --draws | --stake | --currency | --class | --amount | --prize | --title | \
+      --first-draw)
       return
       ;;
   esac
@@ -133,6 +140,9 @@ _tizo() {
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       fi
+      ;;
+    games)
+      [[ -z $statistic ]] && mapfile -t COMPREPLY < <(compgen -W "add remove" -- "$cur")
       ;;
     stats)
       if [[ -z $statistic ]]; then

@@ -21,8 +21,9 @@ class UserGamesTest : public DirectoryTest {
   }
 };
 
-const std::vector<std::string> kAustrianLike = {"--pool", "6/1-45", "--bonus", "--prize", "6", "--prize", "5+bonus",
-                                                "--prize", "5", "--prize", "4", "--prize", "3"};
+const std::vector<std::string> kAustrianLike = {"--pool",  "6/1-45",  "--bonus", "--prize", "6",
+                                                "--prize", "5+bonus", "--prize", "5",       "--prize",
+                                                "4",       "--prize", "3"};
 
 CliResult AddGame(const std::string& name, std::vector<std::string> options, const std::string& data = ".") {
   std::vector<std::string> arguments = {"--data", data, "games", "add", name};
@@ -56,7 +57,8 @@ TEST_F(UserGamesTest, AGameOfTheUsersGoesInCountedAndOutAsABuiltInOne) {
        "date,n1,n2,n3,n4,n5,n6,bonus\n2024-01-03,45,2,3,4,5,6,7\n2024-01-07,3,13,23,33,43,44,1\n",
        "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,2024-01-03,2,3,4,5,6,45,7\n2,,2024-01-07,3,13,23,33,43,44,1\n",
        "6 of 1-45 + bonus,\"6, 5+bonus, 5, 4, 3\",\"1 in 8,145,060\",no,,,yes"},
-      {"Euro2", {"--pool", "5/1-50", "--pool", "2/0-9", "--prize", "5+2", "--prize", "5+1", "--title", "Two pools"},
+      {"Euro2",
+       {"--pool", "5/1-50", "--pool", "2/0-9", "--prize", "5+2", "--prize", "5+1", "--title", "Two pools"},
        "date,n1,n2,n3,n4,n5,e1,e2\n2024-01-05,50,3,17,22,41,0,9\n2024-01-12,1,2,3,4,5,3,4\n",
        "draw,label,date,n1,n2,n3,n4,n5,e1,e2\n1,,2024-01-05,3,17,22,41,50,0,9\n2,,2024-01-12,1,2,3,4,5,3,4\n",
        "5 of 1-50 + 2 of 0-9 (extra numbers),\"5+2, 5+1\",\"1 in 95,344,200\",no,,,yes"},
@@ -79,9 +81,8 @@ TEST_F(UserGamesTest, AGameOfTheUsersGoesInCountedAndOutAsABuiltInOne) {
       const std::string copy = c.name + "-" + format;
       ASSERT_EQ(RunTizoCommand({"--data", copy, "init"}).code, 0);
       ASSERT_EQ(AddGame(c.name, c.options, copy).code, 0);
-      const CliResult again =
-          RunTizoCommand({"--data", copy, "import", "--game", c.name, "-"},
-                         RunTizoCommand({"export", "--game", c.name, "--format", format}).out);
+      const CliResult again = RunTizoCommand({"--data", copy, "import", "--game", c.name, "-"},
+                                             RunTizoCommand({"export", "--game", c.name, "--format", format}).out);
       ASSERT_EQ(again.code, 0) << again.err;
       EXPECT_EQ(RunTizoCommand({"--data", copy, "export", "--game", c.name}).out, c.exported) << format;
     }
@@ -98,10 +99,10 @@ TEST_F(UserGamesTest, TwoGamesOfOneShapeAreKeptApart) {
   ASSERT_EQ(RunTizoCommand({"add", "--game", "hr-mine", "1", "2", "3", "4", "5", "6"}).code, 0);
   ASSERT_EQ(RunTizoCommand({"add", "--game", "at_MINE", "40", "41", "42", "43", "44", "45"}).code, 0);
   ASSERT_EQ(RunTizoCommand({"add", "--game", "at_mine", "7", "8", "9", "10", "11", "12"}).code, 0);
-  EXPECT_EQ(RunTizoCommand({"export", "--game", "hr-mine"}).out, "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,,1,2,3,4,5,6,\n");
+  EXPECT_EQ(RunTizoCommand({"export", "--game", "hr-mine"}).out,
+            "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,,1,2,3,4,5,6,\n");
   const std::string austrian = RunTizoCommand({"export", "--game", "AT_mine"}).out;
-  EXPECT_EQ(austrian,
-            "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,,40,41,42,43,44,45,\n2,,,7,8,9,10,11,12,\n");
+  EXPECT_EQ(austrian, "draw,label,date,n1,n2,n3,n4,n5,n6,bonus\n1,,,40,41,42,43,44,45,\n2,,,7,8,9,10,11,12,\n");
   EXPECT_EQ(ReadFile("max6.col"), "0\r\n");
 
   const CliResult refused = RunTizoCommand({"games", "remove", "hr-mine"});
@@ -114,6 +115,13 @@ TEST_F(UserGamesTest, TwoGamesOfOneShapeAreKeptApart) {
   EXPECT_EQ(RunTizoCommand({"list", "--game", "hr-mine"}).code, 2);
   EXPECT_EQ(RunTizoCommand({"export", "--game", "AT_mine"}).out, austrian);
   EXPECT_EQ(RunTizoCommand({"check"}).code, 0);
+  // A ticket of the game keeps it: a book naming no game would not read.
+  ASSERT_EQ(RunTizoCommand({"tickets", "add", "--game", "at_mine", "--draw", "2", "--stake", "1", "7", "8", "9", "10",
+                            "11", "40"})
+                .code,
+            0);
+  EXPECT_EQ(RunTizoCommand({"games", "remove", "at_mine", "--with-draws"}).code, 1);
+  EXPECT_NE(RunTizoCommand({"tickets", "won", "--game", "at_mine"}).out.find("5 hits"), std::string::npos);
   // The name is free again, and the game comes back empty.
   ASSERT_EQ(AddGame("hr-mine", kAustrianLike).code, 0);
   EXPECT_EQ(RunTizoCommand({"list", "--game", "hr-mine"}).out, "hr-mine: no draws\n");

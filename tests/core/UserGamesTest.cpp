@@ -38,8 +38,8 @@ UserGameSpec Game(const std::string& name) {
 // Names chosen to look like the built-in games' files and the store's
 // own: none of them takes another's file, nor a built-in game one of its.
 TEST_F(UserGamesTest, EveryFileBelongsToItsOwnGameInAnyLetterCase) {
-  const std::vector<UserGameSpec> games = {Game("max6"), Game("6col"), Game("published6"), Game("tizo"),
-                                           Game("games"), Game("6col-1")};
+  const std::vector<UserGameSpec> games = {Game("max6"), Game("6col"),  Game("published6"),
+                                           Game("tizo"), Game("games"), Game("6col-1")};
   SetUserGames(games);
   ASSERT_EQ(AllGames().size(), kGames.size() + games.size());
   for (const GameRules& rules : AllGames()) {

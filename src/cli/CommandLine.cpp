@@ -220,7 +220,7 @@ void LoadUserGames(int argc, char** argv) {
   const std::string path = command ? ExistingDataDirectory(data) : "";
   if (path.empty()) return;
   Store store(path);
-  if (store.Directory().OpenError() != 0 || store.Directory().ExistingFileName(kGamesFile).empty()) return;
+  if (store.Directory().OpenError() != 0 || GamesFileName(store.Directory()).empty()) return;
   const LockFile reading = store.ReadLock();
   GamesFileReading games = ReadGamesFile(store.Directory());
   SetUserGames(games.games, std::move(games.fault));

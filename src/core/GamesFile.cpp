@@ -23,13 +23,6 @@ Fault GamesFault(const std::string& name, int line, const std::string& reason) {
   return {FaultKind::Refused, name, line, reason};
 }
 
-// Tizo alone writes the file, in lower case; another case is only looked
-// for in a directory already listed.
-std::string GamesName(StoreDirectory& directory) {
-  if (faccessat(directory.Descriptor(), kGamesFile, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return kGamesFile;
-  return directory.Listing().IsListed() ? directory.ExistingFileName(kGamesFile) : "";
-}
-
 std::optional<Fault> ReadWhole(StoreDirectory& directory, const std::string& name, std::string& text) {
   const int fd = directory.OpenAt(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
@@ -90,8 +83,18 @@ std::string ReadGameLine(std::string_view line, UserGameSpec& game) {
 
 }  // namespace
 
+std::string GamesFileName(StoreDirectory& directory) {
+  // Every command asks, so a store without the file costs no search of
+  // the directory: lower case as Tizo writes it, or capitals as another
+  // system may have copied it; another case only in a listed directory.
+  for (const char* name : {kGamesFile, "GAMES.TXT"}) {
+    if (faccessat(directory.Descriptor(), name, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return name;
+  }
+  return directory.Listing().IsListed() ? directory.ExistingFileName(kGamesFile) : "";
+}
+
 GamesFileReading ReadGamesFile(StoreDirectory& directory) {
-  const std::string name = GamesName(directory);
+  const std::string name = GamesFileName(directory);
   if (name.empty()) return {};
   std::string text;
   if (auto fault = ReadWhole(directory, name, text)) return {{}, true, std::move(fault)};
@@ -158,7 +161,7 @@ std::optional<Fault> ChangeGamesFile(Store& store, const GamesChange& change) {
       return fault;
     }
     if (auto fault = change(writer, reading.games)) return fault;
-    const std::string name = reading.exists ? GamesName(directory) : kGamesFile;
+    const std::string name = reading.exists ? GamesFileName(directory) : kGamesFile;
     if (!directory.ReplaceFile(name, GamesFileContent(reading.games))) {
       return Fault(FaultKind::CannotWrite, name, 0, "", directory.LastFileErrorNumber());
     }

@@ -30,6 +30,8 @@ struct GamesFileReading {
   std::optional<Fault> fault;
 };
 
+// The file's name as it stands in the directory; "" where there is none.
+std::string GamesFileName(StoreDirectory& directory);
 GamesFileReading ReadGamesFile(StoreDirectory& directory);
 GamesFileReading ReadGamesText(const std::string& name, std::string_view text);
 std::string GamesFileContent(std::span<const UserGameSpec> games);

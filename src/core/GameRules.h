@@ -2,7 +2,9 @@
 // The games Tizo keeps, as one table: every list of games in the program
 // reads it, so a new game is one row here. The screens know only the two
 // games they were made for (ScreenGames), each with its texts beside the
-// screens; every other game lives on the command line alone.
+// screens; every other game lives on the command line alone, as do the
+// games a user adds to a store (core/UserGames.h), which AllGames lists
+// after these.
 
 #include <array>
 #include <cstddef>

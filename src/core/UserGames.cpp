@@ -6,6 +6,7 @@
 #include <charconv>
 #include <memory>
 
+#include "core/DirectoryListing.h"
 #include "core/Published.h"
 #include "core/Translation.h"
 
@@ -15,12 +16,6 @@ inline constexpr std::string_view kExtraColumns[] = {"e", "x", "extra"};
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-  return lower;
 }
 
 bool ReadSmall(std::string_view text, int16_t& value) {
@@ -64,7 +59,7 @@ std::string ReadPrize(std::string_view text, const UserGameSpec& game, std::vect
 // A game's owned tables and the GameRules that views them.
 struct UserGame {
   explicit UserGame(const UserGameSpec& given) : spec(given) {
-    key = LowerCase(spec.name);
+    key = LowerCaseName(spec.name);
     UserGameFiles files = FilesOfUserGame(spec.name);
     counter = std::move(files.counter);
     prefix = std::move(files.drawPrefix);
@@ -167,7 +162,7 @@ std::string ReadPoolText(std::string_view text, PoolShape& pool) {
 }
 
 UserGameFiles FilesOfUserGame(std::string_view name) {
-  const std::string key = LowerCase(name);
+  const std::string key = LowerCaseName(name);
   return {key + ".count", key + ".col.", key + ".published.txt", "tizo." + key + ".idx"};
 }
 
@@ -245,13 +240,6 @@ void SetUserGames(std::span<const UserGameSpec> games, std::optional<Fault> faul
 std::span<const UserGameSpec> UserGameSpecs() { return TheRegistry().specs; }
 
 const std::optional<Fault>& UserGamesFault() { return TheRegistry().fault; }
-
-const UserGameSpec* UserGameOf(const GameRules& rules) {
-  for (const auto& game : TheRegistry().games) {
-    if (&game->rules == &rules) return &game->spec;
-  }
-  return nullptr;
-}
 
 const GameList& AllGames() { return TheRegistry().all; }
 

@@ -59,6 +59,3 @@ UserGameFiles FilesOfUserGame(std::string_view name);
 void SetUserGames(std::span<const UserGameSpec> games, std::optional<Fault> fault = std::nullopt);
 std::span<const UserGameSpec> UserGameSpecs();
 const std::optional<Fault>& UserGamesFault();
-
-// The spec of a user's game; nullptr for a built-in one.
-const UserGameSpec* UserGameOf(const GameRules& rules);

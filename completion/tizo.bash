@@ -52,8 +52,26 @@ _tizo_formats() {
   esac
 }
 
+# The names of the user's own games in the store the program would take:
+# --data's, else the current directory when it holds Tizo's files, else
+# the user's data directory. Read from games.txt, running nothing.
+_tizo_user_games() {
+  local dir=$1
+  if [[ -z $dir ]]; then
+    if [[ -e tizo.ini || -e max6.col || -e max7.col ]]; then
+      dir=.
+    elif [[ ${XDG_DATA_HOME:-} == /* ]]; then
+      dir=$XDG_DATA_HOME/tizo
+    else
+      dir=$HOME/.local/share/tizo
+    fi
+  fi
+  [[ -f $dir/games.txt && ! -L $dir/games.txt ]] || return
+  sed -n '2,$ { /^#/d; /^$/d; s/\t.*//p; }' "$dir/games.txt" 2>/dev/null
+}
+
 _tizo() {
-  local cur prev command="" statistic="" i word
+  local cur prev command="" statistic="" data="" i word
   COMPREPLY=()
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -73,9 +91,10 @@ _tizo() {
     case $word in
       --data | --game | --columns | --numbers | --date | --bonus | --label | --since | --until | --format | --output | --pool | \
         --last | --sort | --top | --tickets | --guarantee | --key | --over-time | --draw | --draws | --stake | \
-        --currency | --file | --class | --amount | --pool | --prize | --title | --first-draw)
+        --currency | --file | --class | --amount | --prize | --title | --first-draw)
         [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
         ((i++))
+        [[ $word == --data ]] && data=${COMP_WORDS[i]}
         ;;
       -* | =) ;;
       *)
@@ -101,7 +120,8 @@ _tizo() {
       return
       ;;
     --game)
-      mapfile -t COMPREPLY < <(compgen -W "6/45 7/39 7/35 rs7/39 si6/44 at6/45 6aus49 eurojackpot euromillions" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "6/45 7/39 7/35 rs7/39 si6/44 at6/45 6aus49 eurojackpot euromillions
+        $(_tizo_user_games "$data")" -- "$cur")
       return
       ;;
     --format)

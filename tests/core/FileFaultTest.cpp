@@ -19,6 +19,7 @@
 
 #include "core/FileAccess.h"
 #include "core/FileCheck.h"
+#include "core/GamesFile.h"
 #include "core/ImportDraws.h"
 #include "core/Store.h"
 #include "core/TicketBook.h"
@@ -143,6 +144,7 @@ struct StoreState {
   std::vector<std::vector<int16_t>> draws;
   std::vector<Published> facts;
   std::optional<TicketBook> tickets;  // nullopt for no book
+  std::vector<UserGameSpec> games;
   bool operator==(const StoreState&) const = default;
 };
 
@@ -157,6 +159,9 @@ std::optional<StoreState> ReadState() {
   const TicketBookReading book = ReadTicketBook(reader.Directory());
   if (book.fault) return std::nullopt;
   if (book.exists) state.tickets = book.book;
+  GamesFileReading games = ReadGamesFile(reader.Directory());
+  if (games.fault) return std::nullopt;
+  state.games = std::move(games.games);
   return state;
 }
 
@@ -224,6 +229,12 @@ const Change kChanges[] = {
          book.tickets.clear();
          return std::nullopt;
        });
+     }},
+    {"games add",
+     [](Store& store) {
+       PoolShape pool;
+       ReadPoolText("6/1-45", pool);
+       return !AddUserGame(store, {"mine", "", "", {pool}, true, {"6", "5+bonus", "5"}});
      }},
     {"the screens' entry",
      [](Store& store) {

@@ -6,10 +6,10 @@
 #include "cli/Output.h"
 #include "cli/StatsReport.h"
 #include "cli/TableOutput.h"
+#include "core/DirectoryListing.h"
 #include "core/GameVersions.h"
 #include "core/GamesFile.h"
 #include "core/Plural.h"
-#include "core/Printable.h"
 #include "core/Translation.h"
 
 namespace {

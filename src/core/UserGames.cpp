@@ -83,18 +83,6 @@ struct UserGame {
       row.bonus = read[c].second ? BonusNeed::Hit : withBonusToo ? BonusNeed::Missed : BonusNeed::Ignored;
       prizes.push_back(row);
     }
-    // The ticket book and the wheels count the classes of a game of one
-    // pool from 1 whose classes run down from the best to some hits; only
-    // such a game hands them out, as the screens' two games do.
-    bool countable = spec.pools.size() == 1 && spec.pools[0].lowest == 1;
-    for (size_t c = 0; c < read.size() && countable; ++c) {
-      const PrizeClass prize{read[c].first[0], read[c].second};
-      countable = prize.hits > 0 &&
-                  (classes.empty() || prize.hits < classes.back().hits ||
-                   (prize.hits == classes.back().hits && classes.back().withBonus && !prize.withBonus));
-      classes.push_back(prize);
-    }
-    if (!countable) classes.clear();
     versions[0] = {spec.firstDraw.c_str(), pools, static_cast<int16_t>(spec.bonus ? 0 : -1), spec.bonus ? "bonus" : "",
                    prizes};
     int16_t perDraw = 0;
@@ -111,7 +99,7 @@ struct UserGame {
              prefix.c_str(),
              published.c_str(),
              static_cast<int16_t>((spec.pools[0].drawn + 1) / 2),
-             classes,
+             {},
              spec.title.empty() ? spec.name.c_str() : spec.title.c_str(),
              {},
              pools,
@@ -126,7 +114,6 @@ struct UserGame {
   std::string key, counter, prefix, published;
   std::vector<PoolRow> pools;
   std::vector<PrizeRow> prizes;
-  std::vector<PrizeClass> classes;
   GameVersion versions[1]{};
   GameRules rules{};
 };

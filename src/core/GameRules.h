@@ -138,6 +138,11 @@ inline constexpr PrizeRow kPrizes649[] = {{"6+SZ", {6, 1}}, {"6", {6, 0}},    {"
 inline constexpr PrizeRow kPrizesEuro[] = {{"5+2", {5, 2}}, {"5+1", {5, 1}}, {"5+0", {5, 0}}, {"4+2", {4, 2}},
                                            {"4+1", {4, 1}}, {"4+0", {4, 0}}, {"3+2", {3, 2}}, {"2+2", {2, 2}},
                                            {"3+1", {3, 1}}, {"3+0", {3, 0}}, {"1+2", {1, 2}}, {"2+1", {2, 1}}};
+// With twelve euro numbers 4+0 became likelier than 3+2, and the classes
+// swapped their places.
+inline constexpr PrizeRow kPrizesEuro12[] = {{"5+2", {5, 2}}, {"5+1", {5, 1}}, {"5+0", {5, 0}}, {"4+2", {4, 2}},
+                                             {"4+1", {4, 1}}, {"3+2", {3, 2}}, {"4+0", {4, 0}}, {"2+2", {2, 2}},
+                                             {"3+1", {3, 1}}, {"3+0", {3, 0}}, {"1+2", {1, 2}}, {"2+1", {2, 1}}};
 inline constexpr PrizeRow kPrizesStars12[] = {{"5+2", {5, 2}}, {"5+1", {5, 1}}, {"5+0", {5, 0}}, {"4+2", {4, 2}},
                                               {"4+1", {4, 1}}, {"4+0", {4, 0}}, {"3+2", {3, 2}}, {"2+2", {2, 2}},
                                               {"3+1", {3, 1}}, {"3+0", {3, 0}}, {"1+2", {1, 2}}, {"2+1", {2, 1}}};
@@ -156,7 +161,7 @@ inline constexpr GameVersion kVersionsAt645[] = {{"1986-09-07", kPool645, 0, "Zu
 inline constexpr GameVersion kVersions649[] = {{"2013-05-04", kPool649, -1, "", kPrizes649, false}};
 inline constexpr GameVersion kVersionsEuro[] = {{"2012-03-23", kPoolEuro8, -1, "", kPrizesEuro},
                                                 {"2014-10-10", kPoolEuro10, -1, "", kPrizesEuro, false},
-                                                {"2022-03-25", kPoolEuro12, -1, "", kPrizesEuro}};
+                                                {"2022-03-25", kPoolEuro12, -1, "", kPrizesEuro12}};
 inline constexpr GameVersion kVersionsMillions[] = {{"2004-02-13", kPoolStars9, -1, "", kPrizesStars12},
                                                     {"2011-05-10", kPoolStars11, -1, "", kPrizesStars13, false},
                                                     {"2016-09-27", kPoolStars12, -1, "", kPrizesStars13}};

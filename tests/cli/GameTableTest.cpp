@@ -154,7 +154,7 @@ TEST(GameTable, GamesListsEachVersionWithItsChance) {
   const CliResult run = RunTizoCommand({"games", "--format", "csv"});
   ASSERT_EQ(run.code, 0) << run.err;
   for (const char* row : {"7/35,Loto 7 (Croatia),\"735, loto7, hr735, loto735\",2019-03-06,7 of 1-35 + bonus,",
-                          "2022-03-25,5 of 1-50 + 2 of 1-12 (euro numbers),\"5+2, 5+1, 5+0, 4+2, 4+1, 4+0, 3+2, 2+2, "
+                          "2022-03-25,5 of 1-50 + 2 of 1-12 (euro numbers),\"5+2, 5+1, 5+0, 4+2, 4+1, 3+2, 4+0, 2+2, "
                           "3+1, 3+0, 1+2, 2+1\",\"1 in 139,838,160\"",
                           "2013-05-04,6 of 1-49 + 1 of 0-9 (Superzahl),", "1 in 6,724,520", "1 in 7,059,052"}) {
     EXPECT_NE(run.out.find(row), std::string::npos) << row;

@@ -13,6 +13,7 @@
 #include "cli/Command.h"
 #include "core/Draw.h"
 #include "core/FileCheck.h"
+#include "core/PoolWords.h"
 #include "core/Printable.h"
 #include "core/Translation.h"
 
@@ -178,9 +179,8 @@ void CheckNumbers(const GameRules& rules, const std::vector<int>& numbers, const
     wanted = Fmt(_("a {} {} is "), GameName(rules), what);
     for (size_t p = 0; p < rules.Pools.size(); ++p) {
       const PoolRow& pool = rules.Pools[p];
-      const std::string kind = p == 0 ? "numbers" : pool.drawn == 1 ? NumberName(pool) : pool.name;
-      wanted += (p == 0 ? "" : _(" and ")) + std::to_string(pool.drawn) + (pool.drawn == 1 ? " " : _(" different ")) +
-                kind + Fmt(_(" from {} to {}"), pool.lowest, pool.highest);
+      wanted += (p == 0 ? "" : _(" and ")) + PoolCount(pool, pool.drawn) +
+                Fmt(_(" from {} to {}"), pool.lowest, pool.highest);
     }
     wanted += "; ";
   }

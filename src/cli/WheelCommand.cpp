@@ -13,6 +13,7 @@
 #include "core/ExpectedCounts.h"
 #include "core/GameVersions.h"
 #include "core/Plural.h"
+#include "core/PoolWords.h"
 #include "core/Pools.h"
 #include "core/PrizeRules.h"
 #include "core/TicketGame.h"
@@ -204,8 +205,7 @@ void WheelCommand::CheckOtherPools(const GameRules& rules) {
   if (with_.size() + static_cast<size_t>(shape.pools[0].drawn) != static_cast<size_t>(rules.NumbersPerDraw)) {
     std::string wanted;
     for (size_t p = 1; p < shape.pools.size(); ++p) {
-      wanted += (wanted.empty() ? "" : _(" and ")) + std::to_string(shape.pools[p].drawn) + " " +
-                (shape.pools[p].drawn == 1 ? NumberName(rules.Pools[p]) : shape.pools[p].name);
+      wanted += (wanted.empty() ? "" : _(" and ")) + PoolCount(rules.Pools[p], shape.pools[p].drawn);
     }
     throw UsageError{Fmt(_("--with: a {} ticket also has {}, the same on every ticket of the wheel; {} given"),
                          GameName(rules), wanted, with_.size())};

@@ -301,13 +301,6 @@ inline size_t PoolStart(std::span<const PoolRow> pools, size_t p) {
   return start;
 }
 
-// "euro number", "Superzahl": one number of the pool, as messages name it.
-inline std::string NumberName(const PoolRow& pool) {
-  std::string name = pool.name;
-  if (name.ends_with('s')) name.pop_back();
-  return name;
-}
-
 // The full-screen program's games, in the order of its menus and checks.
 constexpr size_t kScreenGameCount = 2;
 inline constexpr std::span<const GameRules> ScreenGames() { return {kGames.data(), kScreenGameCount}; }

@@ -1,4 +1,5 @@
 #include "core/GameVersions.h"
+#include "core/PoolWords.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ std::string VersionFault(const GameRules& rules, const GameVersion& version, con
     const size_t start = PoolStart(version.pools, p);
     for (size_t k = start; k < start + static_cast<size_t>(pool.drawn) && k < numbers.size(); ++k) {
       if (numbers[k] < pool.lowest || numbers[k] > pool.highest) {
-        return Fmt(_("{} {} is out of range {}-{}"), NumberName(pool), numbers[k], pool.lowest, pool.highest) +
+        return Fmt(_("{} {} is out of range {}-{}"), NumberWord(pool), numbers[k], pool.lowest, pool.highest) +
                rulesText;
       }
     }

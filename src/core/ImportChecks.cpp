@@ -1,4 +1,5 @@
 #include "core/ImportChecks.h"
+#include "core/PoolWords.h"
 
 #include <algorithm>
 #include <array>
@@ -19,13 +20,13 @@ std::optional<Draw> CheckNumbers(ImportCollector& collector, std::span<int64_t> 
       if (value < pool.lowest || value > pool.highest) {
         collector.Fault(line, [&] {
           return main ? Fmt(_("number {} is out of range 1-{}"), value, pool.highest)
-                      : Fmt(_("{} {} is out of range {}-{}"), NumberName(pool), value, pool.lowest, pool.highest);
+                      : Fmt(_("{} {} is out of range {}-{}"), NumberWord(pool), value, pool.lowest, pool.highest);
         });
         sound = false;
       } else if (std::exchange(seen[static_cast<size_t>(value)], true)) {
         collector.Fault(line, [&] {
           return main ? Fmt(_("number {} appears twice"), value)
-                      : Fmt(_("{} {} appears twice"), NumberName(pool), value);
+                      : Fmt(_("{} {} appears twice"), NumberWord(pool), value);
         });
         sound = false;
       }

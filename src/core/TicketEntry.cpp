@@ -1,4 +1,5 @@
 #include "core/TicketEntry.h"
+#include "core/PoolWords.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,11 +26,11 @@ std::string PoolFault(const GameRules& rules, size_t p, const std::string& detai
                MostPicked(pool, p), pool.highest, detail);
   }
   if (pool.drawn == 1) {
-    return Fmt(_("a {1} ticket has one {2} from {3} to {4}; {5}"), GameName(rules), NumberName(pool), pool.lowest,
+    return Fmt(_("a {1} ticket has one {2} from {3} to {4}; {5}"), GameName(rules), NumberWord(pool), pool.lowest,
                pool.highest, detail);
   }
   return Fmt(_("a {1} ticket has {2} to {3} different {4} from {5} to {6}; {7}"), GameName(rules), pool.drawn,
-             MostPicked(pool, p), pool.name, pool.lowest, pool.highest, detail);
+             MostPicked(pool, p), PoolWord(pool), pool.lowest, pool.highest, detail);
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ std::string TicketVersionFault(const GameRules& rules, const GameVersion& versio
     const PoolRow& pool = version.pools[p];
     for (const int16_t number : pools[p]) {
       if (number < pool.lowest || number > pool.highest) {
-        return Fmt(_("{} {} is out of range {}-{}"), NumberName(pool), number, pool.lowest, pool.highest) + rulesText;
+        return Fmt(_("{} {} is out of range {}-{}"), NumberWord(pool), number, pool.lowest, pool.highest) + rulesText;
       }
     }
   }

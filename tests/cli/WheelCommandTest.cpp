@@ -101,9 +101,10 @@ TEST_F(WheelCommandTest, EveryGameWheelsItsFirstPoolAndRepeatsTheOthers) {
       RunTizoCommand(Wheel({"--game", "7/35", "--guarantee", "4if4"}, {"30", "31", "32", "33", "34", "35", "36", "1"}))
           .err,
       "tizo: 36 is not a number from 1 to 35\nTry 'tizo wheel --help'.\n");
-  EXPECT_EQ(RunTizoCommand(Wheel({"--game", "em", "--guarantee", "3if3"})).err,
-            "tizo: --with: a euromillions ticket also has 2 lucky stars, the same on every ticket of the wheel; 0 "
-            "given\nTry 'tizo wheel --help'.\n");
+  EXPECT_EQ(
+      RunTizoCommand(Wheel({"--game", "em", "--guarantee", "3if3"})).err,
+      "tizo: --with: a euromillions ticket also has 2 different lucky stars, the same on every ticket of the wheel; 0 "
+      "given\nTry 'tizo wheel --help'.\n");
   EXPECT_EQ(RunTizoCommand(Wheel({"--game", "em", "--guarantee", "3if3", "--with", "3,3"})).code, 2);
   EXPECT_EQ(RunTizoCommand(Wheel({"--game", "at6/45", "--guarantee", "3if3", "--with", "3"})).code, 2);
 }

@@ -166,13 +166,22 @@ uint64_t CanonicalSeed(const char* name, const Tally& observed, std::span<const 
   return MixedSeed({hash, static_cast<uint64_t>(observed.base)});
 }
 
+namespace {
+
+std::atomic<int> historyThreads{0};
+
+}  // namespace
+
+void SetHistoryThreads(int threads) { historyThreads = std::clamp(threads, 0, kMostHistoryThreads); }
+
 void RunHistories(uint64_t seed, int first, int last, int64_t cost,
                   const std::function<std::function<void(int history, FairRandom& random)>()>& makeWork) {
   // A thread costs about as much as drawing a hundred thousand numbers.
   constexpr int64_t kWorthAThread = 100000;
   const int64_t total = std::max<int64_t>(1, cost) * (last - first + 1);
-  const auto threads = static_cast<int>(
-      std::clamp<int64_t>(std::min<int64_t>(std::thread::hardware_concurrency(), total / kWorthAThread), 1, 8));
+  const int64_t cores = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1, kMostHistoryThreads);
+  const int chosen = historyThreads;
+  const auto threads = chosen > 0 ? chosen : static_cast<int>(std::clamp<int64_t>(total / kWorthAThread, 1, cores));
   auto run = [&](int part) {
     const auto work = makeWork();
     for (int h = first + part; h <= last; h += threads) {

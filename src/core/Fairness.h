@@ -97,6 +97,12 @@ uint64_t MixedSeed(std::initializer_list<uint64_t> words);
 // tickets as a set.
 uint64_t CanonicalSeed(const char* name, const Tally& observed, std::span<const Draw> tickets);
 
+// Histories run on every core up to this many threads, as many as their
+// work is worth; SetHistoryThreads(n) runs them on exactly n instead (a test
+// that compares one thread with many), 0 chooses again.
+constexpr int kMostHistoryThreads = 32;
+void SetHistoryThreads(int threads);
+
 // A fair history's counts, per class of the observed tally; each thread
 // gets its own from a HistoryCounter maker.
 using HistoryCounter = std::function<std::vector<int64_t>(FairRandom& random)>;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/ChangeOverTime.h"
+#include "core/ExtremeNumber.h"
 #include "core/HitClassTest.h"
+#include "core/PairsGivenNumbers.h"
 #include "core/PrizeRules.h"
 #include "core/ShapeOfGame.h"
 
@@ -130,6 +132,36 @@ TEST(ManyTests, MonteCarloAnswersIgnoreStorageOrder) {
   table.expected = ExpectedClassCounts(game, classes, 0, 900);
   EXPECT_EQ(TestHitClasses(game, classes, tickets, 0, 300, table).pValue,
             TestHitClasses(game, classes, turned, 0, 300, table).pValue);
+}
+
+// Each history has its own generator, so the threads they run on change
+// nothing: every kind of simulation gives the same p on one thread as on
+// seven (more threads than histories per thread would make even).
+TEST(ManyTests, MonteCarloAnswersIgnoreTheThreads) {
+  const DrawShape shape = ShapeOf(Game645);
+  FairRandom random(23);
+  std::vector<Draw> draws(120);
+  for (Draw& draw : draws) draw = RandomDraw(shape, random);
+  const StatisticCounting& frequency = CountingOf("frequency");
+  const Tally observed = frequency.count({shape, draws, {}});
+  const ChangeResult change = TestChangeOverTime(shape, draws, {});
+  auto answers = [&](int threads) {
+    SetHistoryThreads(threads);
+    const std::vector<FamilyMember> members{PeriodsMember(frequency, shape, &observed, &change),
+                                            MemberOf("gaps", shape, draws)};
+    const FamilyResult family = SmallestPTest(shape, draws.size(), members, FamilySeed(members));
+    const StatisticCounting& gaps = CountingOf("gaps");
+    const TallyInput input{shape, draws, {}};
+    std::vector<double> p{TestFairness(gaps, input, gaps.count(input)).pValue,
+                          TestChangeOverTime(shape, draws, {}).pValue,
+                          TestPairsGivenNumbers(shape, draws).pValue,
+                          TestExtremeNumber(shape, draws).pValue,
+                          family.smallest,
+                          family.pValue};
+    SetHistoryThreads(0);
+    return p;
+  };
+  EXPECT_EQ(answers(1), answers(7));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/DrawIndex.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,11 @@ constexpr uint8_t kOtherCase = 2;  // named with the header's other letter case
 // Below this many files one thread looks them up faster than several.
 constexpr size_t kFilesPerThread = 512;
 constexpr unsigned kMostThreads = 12;
+
+// From this many draw files named in another letter case, one read of the
+// directory's names proves that none has a twin named as written, for less
+// than the lookup a file that would take.
+constexpr size_t kListTwinsFrom = 512;
 
 // Past this many changed draw files the whole store is read again: each
 // is read alone, after a second lookup of its identity.
@@ -220,23 +226,25 @@ Draw DrawOf(const GameRules& rules, const Entry& entry) {
 
 // Draw file n is the one recorded: the same identity, a file this store
 // may believe, and where it is named in another letter case, no file
-// named as written beside it.
+// named as written beside it (looked up unless twinsListed, when the
+// caller has the directory's names to tell).
 bool Unchanged(const StoreDirectory& directory, int fd, const GameRules& rules, const Header& header,
-               const Entry& entry, int n) {
+               const Entry& entry, int n, bool twinsListed = false) {
   struct stat info {};
   if (fstatat(fd, DrawName(PrefixOf(rules, header, entry.flags), n).text, &info, 0) != 0 ||
       !directory.IsTrusted(info) || static_cast<uint64_t>(info.st_dev) != header.device ||
       !(StampOf(info) == entry.stamp)) {
     return false;
   }
-  return (entry.flags & kOtherCase) == 0 ||
+  return (entry.flags & kOtherCase) == 0 || twinsListed ||
          (fstatat(fd, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 && errno == ENOENT);
 }
 
 // The draw files' stamps as they stand now, each under the name the store
 // reads it by (as written, else from the listing or in capitals); false
 // when they are not all files to believe on one device, named as written
-// or in one other way.
+// or in one other way. A listing has shown already that a file in another
+// case has no twin named as written; without one, each is looked up.
 bool Record(StoreDirectory& directory, const GameRules& rules, int first, std::span<Entry> entries, Header& header) {
   const bool listed = directory.Listing().IsListed();
   std::vector<uint8_t> cases(entries.size());
@@ -273,7 +281,7 @@ bool Record(StoreDirectory& directory, const GameRules& rules, int first, std::s
                           device.compare_exchange_strong(expected, static_cast<uint64_t>(info.st_dev));
                           entry.stamp = StampOf(info);
                           return device.load() == static_cast<uint64_t>(info.st_dev) &&
-                                 ((entry.flags & kOtherCase) == 0 ||
+                                 ((entry.flags & kOtherCase) == 0 || listed ||
                                   (fstatat(fd, DrawName(rules.DrawFilePrefix, n).text, &info, 0) != 0 &&
                                    errno == ENOENT));
                         });
@@ -401,6 +409,31 @@ bool AddRecorded(StoreDirectory& directory, const GameRules& rules, const DrawIn
 
 }  // namespace
 
+std::optional<std::vector<uint8_t>> DrawsNamedAsWritten(int directory, const GameRules& rules, size_t count) {
+  const int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (dir == nullptr) {
+    if (fd >= 0) close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> named(count + 1);
+  const size_t length = std::strlen(rules.DrawFilePrefix);
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strncmp(name, rules.DrawFilePrefix, length) != 0 || name[length] < '1' || name[length] > '9') continue;
+    const char* end = name + std::strlen(name);
+    size_t n = 0;
+    if (const auto [at, error] = std::from_chars(name + length, end, n);
+        error == std::errc() && at == end && n <= count)
+      named[n] = 1;
+  }
+  const bool whole = errno == 0;
+  closedir(dir);
+  if (!whole) return std::nullopt;
+  return named;
+}
+
 DrawIndexSeal::DrawIndexSeal(StoreDirectory& directory) {
   fd_ = directory.OpenAt(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   struct stat info {};
@@ -423,10 +456,33 @@ bool ReadIndexedDraws(StoreDirectory& directory, const GameRules& rules, int16_t
   if (!index || index->header.count != static_cast<uint32_t>(count)) return false;
   const Header& header = index->header;
   std::vector<uint8_t> changed(index->entries.size());
+  // A store named in another case: its names read on a thread of their own
+  // while the files are looked up.
+  const auto otherCase = static_cast<size_t>(
+      std::count_if(index->entries.begin(), index->entries.end(),
+                    [](const Entry& entry) { return (entry.flags & kOtherCase) != 0; }));
+  std::optional<std::vector<uint8_t>> twins;
+  std::thread lister;
+  if (otherCase >= kListTwinsFrom) {
+    auto list = [&] { twins = DrawsNamedAsWritten(directory.Descriptor(), rules, index->entries.size()); };
+    try {
+      lister = std::thread(list);
+    } catch (const std::system_error&) {
+      list();
+    }
+  }
+  const bool listing = otherCase >= kListTwinsFrom;
   InParallel(index->entries.size(), directory.Descriptor(), [&](size_t k, int fd) {
-    changed[k] = Unchanged(directory, fd, rules, header, index->entries[k], static_cast<int>(k) + 1) ? 0 : 1;
+    changed[k] = Unchanged(directory, fd, rules, header, index->entries[k], static_cast<int>(k) + 1, listing) ? 0 : 1;
     return true;
   });
+  if (lister.joinable()) lister.join();
+  if (listing) {
+    if (!twins) return false;  // no names to prove it by: the whole store is read
+    for (size_t k = 0; k < changed.size(); ++k) {
+      if ((index->entries[k].flags & kOtherCase) != 0 && (*twins)[k + 1] != 0) changed[k] = 1;
+    }
+  }
   const auto touched = static_cast<size_t>(std::count(changed.begin(), changed.end(), 1));
   if (touched > kMostReread) return false;
   std::optional<DrawIndexSeal> seal;

@@ -78,6 +78,12 @@ void ExtendDrawIndex(StoreDirectory& directory, const GameRules& rules, int16_t 
                      const DrawFileReader& readDraw);
 void CutDrawIndex(StoreDirectory& directory, const GameRules& rules, int16_t kept);
 void DropDrawIndex(StoreDirectory& directory, const GameRules& rules);
+// The draws 1 to count that have a file named exactly as written, from one
+// read of the directory's names (a name there before the read began and
+// left alone is always listed): what proves that a store named in another
+// letter case has no twin beside its files. nullopt when the names cannot
+// be read.
+std::optional<std::vector<uint8_t>> DrawsNamedAsWritten(int directory, const GameRules& rules, size_t count);
 
 // For a check to compare with the files: each draw the index records
 // whose file has the identity recorded (nullopt where it has not, and no

@@ -280,7 +280,20 @@ std::vector<std::string> StoreDirectory::DirectoryNames() {
 
 std::string StoreDirectory::FileNameForWriting(std::string_view name) {
   const std::string existing = ExistingFileName(name);
-  return existing.empty() ? LowerCaseName(name) : existing;
+  return existing.empty() ? NewFileName(name) : existing;
+}
+
+std::string StoreDirectory::NewFileName(std::string_view name) {
+  if (!inCapitals_) {
+    inCapitals_ = false;
+    for (const char* known : {SettingsFile, Game645.CounterFileName, Game739.CounterFileName}) {
+      const std::string existing = ExistingFileName(known);
+      if (existing.empty()) continue;
+      inCapitals_ = existing == UpperCaseName(existing) && existing != LowerCaseName(existing);
+      break;
+    }
+  }
+  return *inCapitals_ ? UpperCaseName(name) : LowerCaseName(name);
 }
 
 bool StoreDirectory::ReplaceFile(std::string_view name, std::string_view content, unsigned mode) {
@@ -328,7 +341,7 @@ bool StoreDirectory::WriteFileUnsynced(std::string_view name, std::string_view c
   ListedFile listed;
   const std::string target = !listing_.IsListed()                       ? FileNameForWriting(name)
                              : listing_.Find(std::string(name), listed) ? *listed.name
-                                                                        : LowerCaseName(name);
+                                                                        : NewFileName(name);
   // Created exclusively, never through a link: the usual case costs an
   // open, a write and a close.
   int fd = OpenAt(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);

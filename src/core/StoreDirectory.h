@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,11 @@ class StoreDirectory {
   DirectoryListing& Listing() { return listing_; }
   // The innermost lock of the store that this process holds here.
   LockFile* HeldStoreLock() const { return storeLock_; }
-  void SetHeldStoreLock(LockFile* lock) { storeLock_ = lock; }
+  // A new lock: what the store's names were read to be is asked again.
+  void SetHeldStoreLock(LockFile* lock) {
+    if (lock != storeLock_) inCapitals_.reset();
+    storeLock_ = lock;
+  }
 
   // The calls of the seam, relative to the directory.
   int OpenAt(const std::string& name, int flags, mode_t mode = 0) const;
@@ -82,8 +87,13 @@ class StoreDirectory {
   std::string ExistingFileName(std::string_view name);
   // Every name in the directory, as it stands on disk.
   std::vector<std::string> DirectoryNames();
-  // The name to write: the existing one in whatever case, else lower case.
+  // The name to write: the existing one in whatever case, else NewFileName.
   std::string FileNameForWriting(std::string_view name);
+  // A file that is not there yet is named in the store's own letter case:
+  // in capitals where its settings file or first counter found is (a store
+  // copied from DOS), else in lower case, so that writing to a store never
+  // leaves it named in two ways.
+  std::string NewFileName(std::string_view name);
 
   // Replaces (or creates) the file so that a stop at any moment leaves
   // either the old or the new content: a temporary file beside it is
@@ -121,6 +131,7 @@ class StoreDirectory {
   DirectoryListing listing_;
   TextReader reader_;
   LockFile* storeLock_ = nullptr;
+  std::optional<bool> inCapitals_;  // asked at the first new name under a lock
   int lastError_ = 0;
 };
 

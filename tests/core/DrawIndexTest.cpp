@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +211,84 @@ TEST_F(DrawIndexTest, AFileInTheWrittenCaseWinsOverTheIndexedOne) {
   WriteFile("6col.2", DrawText(40));
   EXPECT_EQ(FromIndex(3), std::nullopt);
   EXPECT_EQ(ReadAll(), (std::vector<int>{21, 40, 23}));
+}
+
+// Draws added to a store named in capitals are named so too, with a
+// listing of its names and without one, and the index still proves the
+// store at once; a store in lower case stays so.
+TEST_F(DrawIndexTest, NewDrawFilesTakeTheStoresLetterCase) {
+  const Draw added[] = {*MakeDraw(Game645, std::vector<int>{1, 2, 3, 4, 5, 30}),
+                        *MakeDraw(Game645, std::vector<int>{1, 2, 3, 4, 5, 31})};
+  for (const bool capitals : {true, false}) {
+    for (const bool listed : {true, false}) {
+      const auto named = [&](std::string name) {
+        for (char& ch : name) ch = capitals ? static_cast<char>(std::toupper(ch)) : ch;
+        return name;
+      };
+      for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+      WriteFile(named("tizo.ini"), "\r\noff\r\n\r\n");
+      WriteFile(named("max7.col"), "0");
+      WriteFile(named("max6.col"), "2");
+      for (int n = 1; n <= 2; ++n) WriteFile(named("6col." + std::to_string(n)), DrawText(20 + n));
+      {
+        Store store;
+        std::optional<DirectoryListingScope> listing;
+        if (listed) listing.emplace(store.Directory().Listing(), ListingRead::AtOnce);
+        ASSERT_FALSE(store.Write([&](StoreWriter& writer) { return writer.Append(Game645, 2, added); }));
+      }
+      const std::string where = std::string(capitals ? "capitals" : "lower case") + (listed ? ", listed" : "");
+      for (int n = 3; n <= 4; ++n) {
+        EXPECT_TRUE(FileExists(named("6col." + std::to_string(n)))) << where << " " << n;
+        EXPECT_FALSE(FileExists(capitals ? "6col." + std::to_string(n) : "6COL." + std::to_string(n))) << where;
+      }
+      EXPECT_EQ(ReadAll(), (std::vector<int>{21, 22, 30, 31})) << where;
+      EXPECT_EQ(FromIndex(4), (std::vector<int>{21, 22, 30, 31})) << where;
+    }
+  }
+}
+
+// A store of many files in capitals is proved by one read of its names,
+// which finds a twin named as written as surely as a lookup per file would.
+TEST_F(DrawIndexTest, ATwinInAManyFileStoreInCapitalsIsFound) {
+  constexpr int kDraws = 600;
+  std::vector<int> lasts;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+  WriteFile("TIZO.INI", "\r\noff\r\n\r\n");
+  WriteFile("MAX7.COL", "0");
+  for (int n = 1; n <= kDraws; ++n) {
+    lasts.push_back(17 + n % 29);
+    WriteFile("6COL." + std::to_string(n), DrawText(lasts.back()));
+  }
+  WriteFile("MAX6.COL", std::to_string(kDraws));
+  EXPECT_EQ(ReadAll(), lasts);
+  EXPECT_EQ(FromIndex(kDraws), lasts);
+  for (const int n : {1, 377, kDraws}) {
+    WriteFile("6col." + std::to_string(n), DrawText(16));
+    std::vector<int> twinned = lasts;
+    twinned[static_cast<size_t>(n - 1)] = 16;
+    EXPECT_EQ(FromIndex(kDraws), std::nullopt) << n;
+    EXPECT_EQ(ReadAll(), twinned) << n;
+    std::filesystem::remove("6col." + std::to_string(n));
+    EXPECT_EQ(ReadAll(), lasts) << n;
+  }
+}
+
+// Only a name spelled as the program writes it, for a draw up to the
+// count, is a twin; every such name is found, however many names the
+// directory holds.
+TEST_F(DrawIndexTest, DrawsNamedAsWrittenAreReadFromTheNames) {
+  for (int n = 1; n <= 3000; ++n) WriteFile("6COL." + std::to_string(n), "x");
+  for (const char* name : {"6col.1", "6col.2999", "6col.05", "6col.7x", "6col.3001", "6Col.8", "7col.9", "6col.0"})
+    WriteFile(name, "x");
+  const Store store;
+  const auto named = DrawsNamedAsWritten(store.Directory().Descriptor(), Game645, 3000);
+  ASSERT_TRUE(named);
+  ASSERT_EQ(named->size(), 3001u);
+  std::vector<size_t> found;
+  for (size_t n = 0; n < named->size(); ++n) {
+    if ((*named)[n] != 0) found.push_back(n);
+  }
+  EXPECT_EQ(found, (std::vector<size_t>{1, 2999}));
 }
 
 // Every change through the store leaves the index current, or none.

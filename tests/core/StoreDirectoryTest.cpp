@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Store.h"
 #include "core/StoreDirectory.h"
@@ -82,8 +84,29 @@ TEST_F(StoreDirectoryTest, NamesMatchWithoutRegardToLetterCase) {
   EXPECT_TRUE(Files().CanOpenForReading("Tizo.Ini"));
   EXPECT_EQ(Files().ExistingFileName("tizo.ini"), "TIZO.INI");
   EXPECT_EQ(Files().FileNameForWriting("tizo.ini"), "TIZO.INI");
-  EXPECT_EQ(Files().FileNameForWriting("Max6.col"), "max6.col");  // new files get the lower-case name
+  EXPECT_EQ(Files().FileNameForWriting("Max6.col"), "MAX6.COL");  // new files in the store's capitals
   EXPECT_FALSE(Files().OpenForReading("max6.col"));
+}
+
+// A new file is named in capitals only where the store's own files are all
+// capitals; anything else, or nothing to go by, gives lower case.
+TEST_F(StoreDirectoryTest, NewFilesTakeTheStoresLetterCase) {
+  const struct {
+    std::vector<std::string> files;
+    std::string written;
+  } cases[] = {
+      {{}, "6col.1"},
+      {{"tizo.ini", "MAX6.COL"}, "6col.1"},  // the settings file goes first
+      {{"Tizo.ini"}, "6col.1"},
+      {{"MAX7.COL"}, "6COL.1"},
+      {{"TIZO.INI", "max6.col"}, "6COL.1"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    for (const std::string& name : c.files) WriteFile(name, "0");
+    StoreDirectory fresh(".");
+    EXPECT_EQ(fresh.FileNameForWriting("6col.1"), c.written) << (c.files.empty() ? "" : c.files[0]);
+  }
 }
 
 TEST_F(StoreDirectoryTest, ReplacingKeepsTheExistingNameAndLeavesNoTemporary) {
@@ -93,7 +116,7 @@ TEST_F(StoreDirectoryTest, ReplacingKeepsTheExistingNameAndLeavesNoTemporary) {
   EXPECT_FALSE(FileExists("max6.col"));
   ASSERT_TRUE(Files().ReplaceFile("tizo.ini", "a\r\n", 0600));
   struct stat info {};
-  ASSERT_EQ(stat("tizo.ini", &info), 0);
+  ASSERT_EQ(stat("TIZO.INI", &info), 0);  // new, in the store's capitals
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
 }

@@ -59,10 +59,11 @@ std::string DrawFault(const GameRules& rules, const DrawReading& reading) {
     int previous = pool.lowest - 1;
     for (int k = 0; k < pool.drawn; ++k, ++p) {
       const int value = reading.draw.numbers[p];
-      const std::string line = Fmt(_("line {}: "), p + 1);
-      if (value < pool.lowest) return line + Fmt(_("not a number from {} to {}"), pool.lowest, pool.highest);
-      if (value > pool.highest) return line + Fmt(_("{} is not from {} to {}"), value, pool.lowest, pool.highest);
-      if (value <= previous) return line + Fmt(_("{} does not follow {} in ascending order"), value, previous);
+      // Worded only for a fault: a sound store asks this of every number.
+      const auto line = [p] { return Fmt(_("line {}: "), p + 1); };
+      if (value < pool.lowest) return line() + Fmt(_("not a number from {} to {}"), pool.lowest, pool.highest);
+      if (value > pool.highest) return line() + Fmt(_("{} is not from {} to {}"), value, pool.lowest, pool.highest);
+      if (value <= previous) return line() + Fmt(_("{} does not follow {} in ascending order"), value, previous);
       previous = value;
     }
   }

@@ -18,6 +18,7 @@
 
 #include "core/Layout.h"
 #include "core/LockFile.h"
+#include "core/ParallelFiles.h"
 #include "core/Store.h"
 #include "core/StoreDirectory.h"
 #include "core/TextFile.h"
@@ -30,10 +31,6 @@ constexpr uint32_t kFormatVersion = 1;
 // Entry flags.
 constexpr uint8_t kUnproven = 1;   // changed too lately to be proved by its times: read and compare
 constexpr uint8_t kOtherCase = 2;  // named with the header's other letter case
-
-// Below this many files one thread looks them up faster than several.
-constexpr size_t kFilesPerThread = 512;
-constexpr unsigned kMostThreads = 12;
 
 // From this many draw files named in another letter case, one read of the
 // directory's names proves that none has a twin named as written, for less
@@ -142,40 +139,6 @@ const char* PrefixOf(const GameRules& rules, const Header& header, uint8_t flags
   return (flags & kOtherCase) != 0 ? header.otherPrefix : rules.DrawFilePrefix;
 }
 
-// Runs check(k, directory) for k from 0 to count on a few threads; false
-// as soon as one says false. Each helper looks files up through its own
-// copy of the store's descriptor, so that the threads do not all count
-// references on one open directory.
-template <class Check>
-bool InParallel(size_t count, int directory, const Check& check) {
-  const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
-  const size_t threads = std::min<size_t>({hardware, kMostThreads, count / kFilesPerThread + 1});
-  std::atomic<bool> good{true};
-  auto run = [&](size_t part, int fd) {
-    const size_t end = count * (part + 1) / threads;
-    for (size_t k = count * part / threads; k < end && good.load(std::memory_order_relaxed); ++k) {
-      if (!check(k, fd)) good = false;
-    }
-  };
-  auto help = [&](size_t part) {
-    const int own = fcntl(directory, F_DUPFD_CLOEXEC, 0);
-    run(part, own >= 0 ? own : directory);
-    if (own >= 0) close(own);
-  };
-  std::vector<std::thread> helpers;
-  std::vector<size_t> unhelped{0};
-  for (size_t part = 1; part < threads; ++part) {
-    try {
-      helpers.emplace_back(help, part);
-    } catch (const std::system_error&) {
-      unhelped.push_back(part);  // no thread to be had: this one does it
-    }
-  }
-  for (size_t part : unhelped) run(part, directory);
-  for (std::thread& helper : helpers) helper.join();
-  return good;
-}
-
 bool ReadAllBytes(const FileAccess& files, int fd, void* data, size_t size) {
   auto* bytes = static_cast<char*>(data);
   while (size > 0) {
@@ -266,7 +229,7 @@ bool Record(StoreDirectory& directory, const GameRules& rules, int first, std::s
     cases[k] = kOtherCase;
   }
   std::atomic<uint64_t> device{header.device};
-  const bool recorded = named && InParallel(entries.size(), directory.Descriptor(), [&](size_t k, int fd) {
+  const bool recorded = named && ForFilesInParallel(entries.size(), directory.Descriptor(), [&](size_t k, int fd) {
                           Entry& entry = entries[k];
                           const int n = first + static_cast<int>(k);
                           struct stat info {};
@@ -472,7 +435,7 @@ bool ReadIndexedDraws(StoreDirectory& directory, const GameRules& rules, int16_t
     }
   }
   const bool listing = otherCase >= kListTwinsFrom;
-  InParallel(index->entries.size(), directory.Descriptor(), [&](size_t k, int fd) {
+  ForFilesInParallel(index->entries.size(), directory.Descriptor(), [&](size_t k, int fd) {
     changed[k] = Unchanged(directory, fd, rules, header, index->entries[k], static_cast<int>(k) + 1, listing) ? 0 : 1;
     return true;
   });

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/DrawFileReads.h"
 #include "core/DrawIndex.h"
 #include "core/Plural.h"
 #include "core/PublishedFile.h"
@@ -135,17 +136,12 @@ CounterReading Store::ReadCounter(const GameRules& rules) const {
 }
 
 DrawReading Store::ReadDraw(const GameRules& rules, int n) const {
-  DrawReading reading;
-  reading.draw.size = rules.NumbersPerDraw;
-  if (!directory_->OpenBelievedForReading(DrawFileName(rules, n))) return reading;
-  reading.opened = true;
-  for (int p = 0; p < rules.NumbersPerDraw; ++p) {
-    int32_t value = 0;
-    reading.draw.numbers[static_cast<size_t>(p)] = ParseCount(directory_->ReadWord(), INT16_MAX, value)
-                                                       ? static_cast<int16_t>(value)
-                                                       : UnreadNumber(rules, static_cast<size_t>(p));
-    directory_->SkipToNextLine();
+  if (!directory_->OpenBelievedForReading(DrawFileName(rules, n))) {
+    DrawReading missing;
+    missing.draw.size = rules.NumbersPerDraw;
+    return missing;
   }
+  const DrawReading reading = ReadDrawNumbers(rules, *directory_);
   directory_->CloseFile();
   return reading;
 }
@@ -171,8 +167,11 @@ StoredDraws Store::ReadAll(const GameRules& rules) const {
   if (ReadIndexedDraws(*directory_, rules, stored.counter.count, readDraw, stored.draws)) return stored;
   const DrawIndexSeal seal(*directory_);
   stored.draws.reserve(static_cast<size_t>(stored.counter.count));
+  const std::vector<std::optional<DrawReading>> early = ReadDrawFilesInParallel(*directory_, rules,
+                                                                                stored.counter.count);
   for (int n = 1; n <= stored.counter.count; ++n) {
-    const DrawReading reading = ReadDraw(rules, n);
+    const auto k = static_cast<size_t>(n - 1);
+    const DrawReading reading = k < early.size() && early[k] ? *early[k] : ReadDraw(rules, n);
     const std::string fault = DrawFault(rules, reading);
     if (!fault.empty()) {
       const FaultKind kind = reading.opened ? FaultKind::DrawUnsound : FaultKind::CannotOpen;

@@ -1,7 +1,8 @@
 // The start-up file check over the largest store (32767 draws per game,
 // 65534 draw files) in lower and in upper case, measured side by side in
-// one run against a bare faccessat loop and a bare directory read over the
-// same files; and the system calls per draw file it makes.
+// one run against a bare faccessat loop (on one thread, and on as many as
+// the check takes) and a bare directory read over the same files; and the
+// system calls per draw file it makes.
 //
 //   startup_check_bench             builds the stores and prints the figures;
 //                                   exits 1 past a limit, 2 on a failure
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -24,10 +26,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "core/FileCheck.h"
+#include "core/ParallelFiles.h"
 
 namespace {
 
@@ -89,6 +93,34 @@ void BareAccess(const fs::path& dir, int draws, bool upper) {
   if (readable != 2 * draws) Fail("bare access: " + std::to_string(readable) + " files");
 }
 
+// The same calls shared out between as many threads as the check takes
+// for a game's files, each thread through its own copy of the directory's
+// descriptor, as the check's helpers reach the files.
+void ThreadedBareAccess(const fs::path& dir, int draws, bool upper) {
+  const int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) Fail("cannot open " + dir.string());
+  const auto files = static_cast<size_t>(draws);
+  const size_t threads = FileThreads(files);
+  std::atomic<int> readable = 0;
+  for (const char* prefix : {"6col.", "7col."}) {
+    const std::string cased = Cased(prefix, upper);
+    auto part = [&](size_t p) {
+      const int fd = p == 0 ? directory : fcntl(directory, F_DUPFD_CLOEXEC, 0);
+      int found = 0;
+      for (size_t k = files * p / threads; k < files * (p + 1) / threads; ++k)
+        found += faccessat(fd, (cased + std::to_string(k + 1)).c_str(), R_OK, 0) == 0;
+      if (p != 0) close(fd);
+      readable += found;
+    };
+    std::vector<std::thread> helpers;
+    for (size_t p = 1; p < threads; ++p) helpers.emplace_back(part, p);
+    part(0);
+    for (std::thread& helper : helpers) helper.join();
+  }
+  close(directory);
+  if (readable != 2 * draws) Fail("bare access on threads: " + std::to_string(readable.load()) + " files");
+}
+
 void BareDirectoryRead(const fs::path& dir, int draws) {
   DIR* listing = opendir(dir.c_str());
   if (listing == nullptr) Fail("cannot read " + dir.string());
@@ -134,7 +166,7 @@ int main(int argc, char** argv) {
   BuildStore(root / "lower", run.draws, false);
   BuildStore(root / "upper", run.draws, true);
   BuildStore(root / "empty", 0, false);
-  Figures lower, upper, access, accessUpper, directoryRead;
+  Figures lower, upper, access, accessUpper, threadedAccess, threadedAccessUpper, directoryRead;
   Check(root / "lower");  // warm-up
   Check(root / "upper");
   for (int k = 0; k < run.repeats; ++k) {
@@ -142,6 +174,8 @@ int main(int argc, char** argv) {
     upper.runs.push_back(Milliseconds([&] { Check(root / "upper"); }));
     access.runs.push_back(Milliseconds([&] { BareAccess(root / "lower", run.draws, false); }));
     accessUpper.runs.push_back(Milliseconds([&] { BareAccess(root / "upper", run.draws, true); }));
+    threadedAccess.runs.push_back(Milliseconds([&] { ThreadedBareAccess(root / "lower", run.draws, false); }));
+    threadedAccessUpper.runs.push_back(Milliseconds([&] { ThreadedBareAccess(root / "upper", run.draws, true); }));
     directoryRead.runs.push_back(Milliseconds([&] { BareDirectoryRead(root / "lower", run.draws); }));
   }
   std::printf("\nStart-up check over %d draw files (%d runs, warm page cache), ms:\n", 2 * run.draws, run.repeats);
@@ -150,17 +184,23 @@ int main(int argc, char** argv) {
                                                          {"check, upper-case names", &upper},
                                                          {"bare faccessat loop, lower", &access},
                                                          {"bare faccessat loop, upper", &accessUpper},
+                                                         {"the same on threads, lower", &threadedAccess},
+                                                         {"the same on threads, upper", &threadedAccessUpper},
                                                          {"bare directory read", &directoryRead}};
   for (const auto& [name, figures] : rows)
     std::printf("  %-28s %8.1f %8.1f\n", name, figures->Min(), figures->Median());
   const double caseRatio = upper.Median() / lower.Median();
+  const double threadedRatio = lower.Median() / threadedAccess.Median();
   std::printf("  upper / lower case: check %.2f (limit 1.10), bare faccessat %.2f; check / bare faccessat: %.2f\n",
               caseRatio, accessUpper.Median() / access.Median(), lower.Median() / access.Median());
+  std::printf("  check / bare faccessat on %u threads: lower %.2f (limit 1.15), upper %.2f\n",
+              FileThreads(static_cast<size_t>(run.draws)), threadedRatio,
+              upper.Median() / threadedAccessUpper.Median());
   fs::current_path(root);
   std::printf("\nSystem calls of one check, beyond those of an empty store (strace -c -f):\n");
   bool ok = ReportCalls(self, root / "empty", root / "lower", run.draws, "lower case");
   ok = ReportCalls(self, root / "empty", root / "upper", run.draws, "upper case") && ok;
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(root);
-  return LimitStatus(run, ok && caseRatio <= 1.10);
+  return LimitStatus(run, ok && caseRatio <= 1.10 && threadedRatio <= 1.15);
 }

@@ -1,6 +1,12 @@
 #include "core/FileCheck.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "core/BreakRequest.h"
+#include "core/FileAccess.h"
+#include "core/ParallelFiles.h"
 #include "core/Store.h"
 
 namespace {
@@ -21,9 +27,29 @@ std::optional<Fault> SettingsFault(StoreDirectory& directory) {
 // A count that is not a whole number from 0 to 32767 is refused: taken as
 // 0 it would hide the stored draws, and the next new draw would overwrite
 // draw 1.
+// Whether each of draw files 1 to count opens, asked on a few threads where
+// that is worth it: with the names listed, each question only reads what
+// the listing holds. Empty where they are asked in turn instead (a test's
+// calls, which count their order, or too few files).
+std::vector<uint8_t> DrawFilesOpen(const Store& store, const GameRules& rules, int16_t count) {
+  const auto files = static_cast<size_t>(std::max<int16_t>(0, count));
+  StoreDirectory& directory = store.Directory();
+  if (FileThreads(files) < 2 || &directory.Files() != &SystemFiles() || !directory.Listing().IsListed()) return {};
+  std::vector<uint8_t> opens(files);
+  ForFilesInParallel(files, directory.Descriptor(), [&](size_t k, int) {
+    opens[k] = store.DrawFileOpens(rules, static_cast<int>(k) + 1) ? 1 : 0;
+    return gBreakRequested == 0;
+  });
+  return opens;
+}
+
 std::vector<Fault> MissingDrawFiles(const Store& store, const GameRules& rules, int16_t count, CheckScope scope) {
+  // Those that did not open are asked again in turn, for the reason.
+  const std::vector<uint8_t> opens = DrawFilesOpen(store, rules, count);
   std::vector<Fault> missing;
   for (int n = 1; n <= count && gBreakRequested == 0; ++n) {
+    const auto k = static_cast<size_t>(n - 1);
+    if (k < opens.size() && opens[k] != 0) continue;
     std::string distrust;
     if (store.DrawFileOpens(rules, n, &distrust)) continue;
     missing.emplace_back(FaultKind::CannotOpen, DrawFileName(rules, n), 0,

@@ -24,3 +24,13 @@ inline std::string LowerCaseName(std::string_view name) {
   }
   return lower;
 }
+
+// a-z as A-Z, the rest as it is: a store copied from DOS names every file
+// in capitals.
+inline std::string UpperCaseName(std::string_view name) {
+  std::string upper(name);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return upper;
+}

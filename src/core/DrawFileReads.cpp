@@ -8,19 +8,13 @@
 #include <cerrno>
 #include <charconv>
 
+#include "core/AsciiText.h"
 #include "core/Layout.h"
 #include "core/ParallelFiles.h"
 #include "core/StoreDirectory.h"
 #include "core/TextFile.h"
 
 namespace {
-
-std::string InCapitals(std::string name) {
-  for (char& ch : name) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return name;
-}
 
 // The file opened as the store opens it with no listing read: the name as
 // written, else in capitals; -1 where that finds no regular file of this
@@ -29,7 +23,7 @@ int OpenBelieved(const StoreDirectory& directory, int fd, const std::string& nam
   const FileAccess& files = directory.Files();
   int file = files.open(fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (file < 0 && errno == ENOENT) {
-    const std::string upper = InCapitals(name);
+    const std::string upper = UpperCaseName(name);
     if (upper != name) file = files.open(fd, upper.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   }
   struct stat info {};

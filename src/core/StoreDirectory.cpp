@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/AsciiText.h"
 #include "core/Layout.h"
 #include "core/Translation.h"
 
@@ -20,16 +21,6 @@ namespace {
 // otherwise it is asked for, unless the caller reads many files in a scope
 // and takes the read limit as its guard (kUnchecked).
 constexpr unsigned char kUnchecked = 255;
-
-// A store copied from DOS names every file in capitals: that case is tried
-// after the exact name and before any reading of the directory.
-std::string UpperCaseName(std::string_view name) {
-  std::string upper(name);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
 
 int OpenDirectory(const std::string& path) {
   if (path.empty()) {

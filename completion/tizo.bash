@@ -7,7 +7,7 @@ _tizo_options() {
     import) echo "--game --numbers --columns --date --bonus --label --reverse --append --strict --dry-run --help" ;;
     add) echo "--game --date --label --bonus --help" ;;
     export) echo "--game --format --output --last --since --until --help" ;;
-    list) echo "--game --last --since --until --help" ;;
+    list) echo "--game --last --since --until --format --help" ;;
     stats)
       case $2 in
         frequency) echo "--game --last --since --until --pool --format --output --sort --bonus --over-time --help" ;;
@@ -47,7 +47,7 @@ _tizo_formats() {
     export) echo "csv json" ;;
     wheel) echo "text csv json" ;;
     games) echo "table csv json" ;;
-    tickets) echo "table csv json" ;;
+    tickets | list) echo "table csv json" ;;
     *) echo "table csv json svg" ;;
   esac
 }

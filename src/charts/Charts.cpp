@@ -33,14 +33,8 @@ constexpr const char* kLevelColours[] = {"#f7fbff", "#deebf7", "#c6dbef", "#9eca
                                          "#6baed6", "#4292c6", "#2171b5", "#084594"};
 constexpr int kLevels = std::size(kLevelColours);
 
-std::string Fixed(double value, int places) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", places, value + 0.0);
-  return ReadableNumber(text);
-}
-
 // A whole count as it is, anything else with two places.
-std::string Amount(double value) { return Fixed(value, value == std::floor(value) ? 0 : 2); }
+std::string Amount(double value) { return ReadableFixed(value, value == std::floor(value) ? 0 : 2); }
 
 size_t Characters(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
@@ -146,7 +140,7 @@ void CountAxisLines(SvgWriter& svg, const ChartTexts& texts, const Frame& frame,
     svg.Element("path", {{"d", "M" + SvgNumber(kPlotLeft) + " " + y + "H" + SvgNumber(kPlotRight)},
                          {"stroke", std::abs(value) < step / 2 ? kInkColour : kGridColour}});
     svg.Element("text", {{"x", SvgNumber(kPlotLeft - 6)}, {"y", SvgNumber(frame.Y(value) + 4)}},
-                Fixed(std::abs(value) < step / 2 ? 0 : value, step < 1 ? 1 : 0));
+                ReadableFixed(std::abs(value) < step / 2 ? 0 : value, step < 1 ? 1 : 0));
   }
   svg.Close();
   const std::string middle = SvgNumber((frame.top + frame.bottom) / 2);
@@ -225,7 +219,8 @@ void ClassAxis(SvgWriter& svg, const BarChart& chart, const Frame& frame, double
 double BarWidth(double slot) { return slot >= 5 ? slot * 0.8 : slot; }
 
 std::string Tooltip(const BarChart& chart, size_t k) {
-  std::string text = chart.labels[k] + ": " + Fmt(_("{}, expected {}"), chart.counts[k], Fixed(chart.expected[k], 2));
+  std::string text = chart.labels[k] + ": " +
+                     Fmt(_("{}, expected {}"), chart.counts[k], ReadableFixed(chart.expected[k], 2));
   if (!chart.bands.empty()) {
     text += Fmt(_(", 95 % of fair draws {} to {}"), Amount(chart.bands[k].low), Amount(chart.bands[k].high));
   }

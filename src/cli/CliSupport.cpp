@@ -37,12 +37,6 @@ CLI::Validator GameValidator() {
       "");
 }
 
-std::string OneOfText(const std::vector<std::string>& choices) {
-  std::string list;
-  for (const std::string& choice : choices) list += (list.empty() ? "" : ", ") + choice;
-  return list;
-}
-
 std::string Reason(const Fault& fault) {
   switch (fault.what) {
     case FaultKind::CannotOpen: return fault.detail.empty() ? _("cannot be opened") : fault.detail;
@@ -70,6 +64,12 @@ std::string Reason(const Fault& fault) {
 }
 
 }  // namespace
+
+std::string OneOfText(const std::vector<std::string>& choices) {
+  std::string list;
+  for (const std::string& choice : choices) list += (list.empty() ? "" : ", ") + choice;
+  return list;
+}
 
 CLI::Validator WholeNumber(long lowest, long highest, const std::string& what) {
   const std::string refusal = Fmt(_("{} is not {} from {} to {}"), "{}", what, lowest, highest);
@@ -109,14 +109,6 @@ CLI::Option* AddLastOption(CLI::App& command, int& last, const std::string& help
   return command.add_option("--last", last, help.empty() ? _("only the latest N draws") : help)
       ->transform(WholeNumber(1, kMostDraws, _("a number of draws")))
       ->type_name("N");
-}
-
-CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats) {
-  format = formats.front();
-  return command.add_option("--format", format, Fmt(_("output format: {}"), OneOfText(formats)))
-      ->check(OneOf(formats))
-      ->type_name("FORMAT")
-      ->capture_default_str();
 }
 
 std::string MakeDecimal(std::string& value) {

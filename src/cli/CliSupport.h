@@ -21,6 +21,8 @@ constexpr int kExitUnreported = 3;
 // rewrites 010 as 10 for the parser); the refusal names the value and, in
 // words, what is allowed: "0 is not a number of draws from 1 to 32767".
 CLI::Validator WholeNumber(long lowest, long highest, const std::string& what);
+// "table, csv, json".
+std::string OneOfText(const std::vector<std::string>& choices);
 // One of the choices, refused as "xml is not one of table, csv, json".
 CLI::Validator OneOf(const std::vector<std::string>& choices, const std::string& what = "");
 
@@ -30,8 +32,6 @@ CLI::Option* AddGameOption(CLI::App& command, std::string& game);
 const GameRules& GameOf(const std::string& name);
 // --last N: only the latest N draws, unless help says otherwise.
 CLI::Option* AddLastOption(CLI::App& command, int& last, const std::string& help = "");
-// --format with its choices, the first the default.
-CLI::Option* AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& formats);
 
 // "file:line: reason" in English.
 std::string Describe(const Fault& fault);

@@ -12,12 +12,6 @@ namespace {
 // At most this many periods of draws, so that each is named.
 constexpr size_t kMostBlocks = 20;
 
-std::string TwoPlaces(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return ReadableNumber(text);
-}
-
 ChartTexts PageTexts(std::string title, std::string classAxis, std::string countLegend, std::string expectedLegend,
                      bool captioned) {
   return {std::move(title),          "", "",       std::move(classAxis), _("count"), std::move(countLegend),
@@ -76,7 +70,7 @@ std::optional<PageChart> BonusChart(const GameRules& rules, const DrawRange& ran
   }
   chart.texts.description = Fmt(_("Bar chart of how often each number was the bonus number, over the {} draws whose "
                                   "bonus is known; a dashed line marks the {} a fair draw gives each."),
-                                known, TwoPlaces(fair));
+                                known, ReadableFixed(fair, 2));
   return PageChart{title, BarChartSvg(chart)};
 }
 
@@ -88,13 +82,14 @@ PageChart NumberOverTimeChart(const GameRules& rules, const DrawRange& range, st
   const std::string title = StatisticTitle(
       rules, Fmt(byYear ? _("number {} by year") : _("number {} by block of draws"), number), range);
   const double share = static_cast<double>(rules.NumbersPerDraw) / rules.HighestNumber;
-  BarChart chart{PageTexts(title, byYear ? _("year") : _("draws"), Fmt(_("draws with {}"), number),
-                           Fmt(_("expected of a fair draw, {} % of the period's draws"), TwoPlaces(100 * share)),
-                           captioned),
-                 {},
-                 {},
-                 {},
-                 {}};
+  BarChart chart{
+      PageTexts(title, byYear ? _("year") : _("draws"), Fmt(_("draws with {}"), number),
+                Fmt(_("expected of a fair draw, {} % of the period's draws"), ReadableFixed(100 * share, 2)),
+                captioned),
+      {},
+      {},
+      {},
+      {}};
   for (size_t p = 0; p < periods.size(); ++p) {
     const size_t end = p + 1 < periods.size() ? periods[p + 1].first : draws.size();
     int64_t held = 0;
@@ -111,6 +106,6 @@ PageChart NumberOverTimeChart(const GameRules& rules, const DrawRange& range, st
                  "what a fair draw gives, {} % of the period's draws.")
              : _("Bar chart of how many draws held the number {} in each block of draws, {} of them; a dashed "
                  "line marks what a fair draw gives, {} % of the period's draws."),
-      number, periods.size(), TwoPlaces(100 * share));
+      number, periods.size(), ReadableFixed(100 * share, 2));
   return {title, BarChartSvg(chart)};
 }

@@ -4,6 +4,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
+#include "cli/OutputFormats.h"
 #include "cli/StatsReport.h"
 #include "cli/TableOutput.h"
 #include "core/DirectoryListing.h"
@@ -171,7 +172,7 @@ class GamesRemove {
 class GamesCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
-    AddFormatOption(command, format_, {"table", "csv", "json"});
+    AddFormatOption(command, format_, kGamesOutput);
     command.require_subcommand(0, 1);
     add_ = command.add_subcommand("add", _("add a game of your own to the store"));
     addPart_.AddOptions(*add_);
@@ -189,14 +190,15 @@ class GamesCommand : public Command {
   int Run(const CommandContext& context) override {
     if (add_->parsed()) return addPart_.Run(context.store);
     if (remove_->parsed()) return removePart_.Run(context.store);
-    const OutputFormat format = FormatFromName(format_);
+    const OutputFormat format = format_;
     // What scripts read stays English, its counts grouped by commas.
     const EnglishScope english(format == OutputFormat::Csv || format == OutputFormat::Json);
     const ResultTable table = GamesTable();
-    switch (format) {
-      case OutputFormat::Csv: WriteCsv(std::cout, table); break;
-      case OutputFormat::Json: std::cout << JsonRows(table).dump() << '\n'; break;
-      default: WriteGames(std::cout); break;
+    // For a person, each game in lines of its own rather than the table.
+    if (format == OutputFormat::Table) {
+      WriteGames(std::cout);
+    } else {
+      WriteTable(std::cout, format, table);
     }
     // The games that read are listed; the rest is the file's fault.
     if (const auto& fault = UserGamesFault()) {
@@ -208,7 +210,7 @@ class GamesCommand : public Command {
   }
 
  private:
-  std::string format_;
+  OutputFormat format_ = OutputFormat::Table;
   CLI::App* add_ = nullptr;
   CLI::App* remove_ = nullptr;
   GamesAdd addPart_;

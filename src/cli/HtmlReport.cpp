@@ -196,7 +196,7 @@ std::string Section(const ReportInput& input, const ReportSection& section) {
     html += Paragraph("verdict", ExtremeLine(*section.result.extreme));
   }
   if (section.result.change && section.result.change->tested) {
-    html += Paragraph("verdict", ChangeLine(*section.result.change, section.name) +
+    html += Paragraph("verdict", ChangeLine(*section.result.change, section.result.kind) +
                                      (section.changeHolm.empty() ? "" : " " + section.changeHolm));
   }
   if (section.result.givenNumbers && section.result.givenNumbers->tested) {
@@ -204,9 +204,9 @@ std::string Section(const ReportInput& input, const ReportSection& section) {
                                      (section.givenHolm.empty() ? "" : " " + section.givenHolm));
   }
   for (const std::string& note : section.result.notes) html += Paragraph("note", note);
-  const char* kind = DrawnAsHeatMap(section.name) ? " class=\"heat-map\""
-                     : section.charts.size() > 1  ? " class=\"several\""
-                                                  : "";
+  const char* kind = section.result.kind == TableKind::Pairs ? " class=\"heat-map\""
+                     : section.charts.size() > 1             ? " class=\"several\""
+                                                             : "";
   for (const PageChart& chart : section.charts) {
     html += std::string("<figure") + kind + ">\n<figcaption>" + Escaped(chart.caption) +
             "</figcaption>\n<div class=\"chart\">\n" + chart.svg + "</div>\n</figure>\n";

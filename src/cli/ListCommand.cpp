@@ -3,18 +3,20 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "cli/DrawWindow.h"
-#include "cli/TableOutput.h"
+#include "cli/DrawsTable.h"
+#include "cli/OutputFormats.h"
 #include "core/Translation.h"
 
 namespace {
 
 // The stored draws for a person, newest last: the full-screen list only
-// pages forward from draw 1.
+// pages forward from draw 1. CSV and JSON hold the same rows, and only them.
 class ListCommand : public Command {
  public:
   void AddOptions(CLI::App& command) override {
     AddGameOption(command, game_);
     AddWindowOptions(command, window_);
+    AddFormatOption(command, format_, kListOutput);
   }
 
   int Run(const CommandContext& context) override {
@@ -22,15 +24,10 @@ class ListCommand : public Command {
     const std::optional<ChosenDraws> read = ReadChosenDraws(context.store, rules, window_);
     if (!read) return kExitFailure;
     const ChosenDraws& chosen = *read;
-    // A game that draws no bonus number has no column for one.
-    const bool bonus = rules.Versions.back().bonusPool >= 0;
-    ResultTable table{{N_("draw"), N_("label"), N_("date"), N_("numbers")}, {}, -1};
-    if (bonus) table.columns.emplace_back(N_("bonus"));
-    for (size_t n = 0; n < chosen.draws.size(); ++n) {
-      const Published& facts = FactsOf(chosen.published, n);
-      table.rows.push_back(
-          {int64_t{chosen.numbers[n]}, facts.label, DateText(facts.date), DrawText(rules, chosen.draws[n])});
-      if (bonus) table.rows.back().emplace_back(facts.bonus != 0 ? std::to_string(facts.bonus) : "");
+    const ResultTable table = DrawsTable(rules, chosen, {});
+    if (format_ != OutputFormat::Table) {
+      WriteTable(std::cout, format_, table, {"draws", {{"game", GameName(rules)}}, true});
+      return kExitSuccess;
     }
     std::cout << GameName(rules) << ": " << RangeText(chosen) << '\n';
     if (!table.rows.empty()) WritePersonTable(std::cout, table);
@@ -40,6 +37,7 @@ class ListCommand : public Command {
  private:
   std::string game_;
   WindowOptions window_;
+  OutputFormat format_ = OutputFormat::Table;
 };
 
 }  // namespace

@@ -23,8 +23,6 @@
 
 namespace {
 
-// The table's rows as `stats pairs` shows them unless told otherwise.
-constexpr size_t kPairRowsShown = 20;
 constexpr size_t kLatestShown = 10;
 constexpr size_t kWinsShown = 100;
 
@@ -49,12 +47,12 @@ class ReportCommand : public Command {
 };
 
 // The pairs' heat map holds all of them; the table the most frequent.
-void KeepTopPairs(ReportSection& section) {
+void KeepTopRows(ReportSection& section, size_t shown) {
   std::vector<std::vector<Cell>>& rows = section.result.table.rows;
-  if (rows.size() <= kPairRowsShown) return;
+  if (shown == 0 || rows.size() <= shown) return;
   section.tableNote = Fmt(_("The table shows the {} most frequent of the {} pairs; the heat map shows them all."),
-                          kPairRowsShown, rows.size());
-  rows.resize(kPairRowsShown);
+                          shown, rows.size());
+  rows.resize(shown);
 }
 
 // The number drawn most often in the window, the first of equals.
@@ -89,8 +87,8 @@ ResultTable LatestDraws(const ChosenDraws& chosen) {
 // others over the pool shown.
 TableOfHistory HistoryTable(const GameShape& game, size_t pool, const ReportSection& section,
                             std::span<const Draw> tickets, int64_t known) {
-  if (section.name != "combination") {
-    const StatisticCounting& counting = CountingOf(section.name);
+  if (section.result.kind != TableKind::HitClasses) {
+    const StatisticCounting& counting = *section.result.counting;
     const DrawShape shape = PoolDrawShape(game, pool);
     if (game.pools.size() == 1) {
       return [&counting, shape](std::span<const Draw> history, FairRandom&) {
@@ -139,7 +137,7 @@ void ReadTogether(ReportInput& report, const GameShape& game, size_t pool, size_
     if (changed) {
       names.push_back(Fmt(_("{} over time"), _(section.name.c_str())));
       pValues.push_back(section.result.change->pValue);
-      members.push_back(OnPool(PeriodsMember(CountingOf(section.name), ShapeOf(report.rules),
+      members.push_back(OnPool(PeriodsMember(*section.result.counting, ShapeOf(report.rules),
                                              tested ? &section.result.observed : nullptr, &*section.result.change),
                                game, pool));
     } else if (tested && given != nullptr) {
@@ -209,11 +207,12 @@ int ReportCommand::Run(const CommandContext& context) {
   const DrawRange range = RangeOf(chosen, arguments_.window);
   ReportInput report{rules, chosen.stored, range, LatestDraws(chosen), {}};
   for (const Statistic& statistic : Statistics()) {
+    if (!statistic.inReport) continue;
     // Only the combination counts tickets, as `stats` alone gives them to it.
     const bool counting = CountsTickets(statistic);
     if (counting && tickets->empty()) continue;
     // A pool such as a Superzahl gives some statistics nothing to count.
-    if (!counting && !StatisticApplies(CountingOf(statistic.name), ShapeOf(rules))) continue;
+    if (!counting && !StatisticApplies(*statistic.counting, ShapeOf(rules))) continue;
     const ChosenDraws& counted = counting ? whole : chosen;
     const StatsInput input{counting ? version : rules,
                            counted.draws,
@@ -221,10 +220,10 @@ int ReportCommand::Run(const CommandContext& context) {
                            counted.numbers,
                            arguments_,
                            counting ? std::span<const Draw>(*tickets) : std::span<const Draw>()};
-    ReportSection section{statistic.name, statistic.help, CountStatistic(statistic, input), {}, ""};
-    section.charts = PageCharts(rules, statistic.name, range, section.result);
-    if (DrawnAsHeatMap(statistic.name)) KeepTopPairs(section);
-    if (section.name == "frequency") AddDrawCharts(section, rules, range, chosen);
+    ReportSection section{statistic.Name(), statistic.help, CountStatistic(statistic, input), {}, ""};
+    section.charts = PageCharts(rules, statistic.Name(), range, section.result);
+    KeepTopRows(section, statistic.reportRows);
+    if (section.result.kind == TableKind::NumberCounts) AddDrawCharts(section, rules, range, chosen);
     report.sections.push_back(std::move(section));
   }
   ReadTogether(report, ShapeOfVersion(LatestVersion(version)), *pool, chosen.draws.size(), *tickets);

@@ -1,7 +1,9 @@
 #pragma once
-// The command line's statistics, one row each: the options a statistic adds
-// to `tizo stats NAME`, and its table beside what a fair draw gives with its
-// test. `stats` and `report` count through the same rows.
+// The command line's statistics, each one object in a file of its own
+// (SpanStatistic.cpp, ...) listed once in Statistics(): the options it adds
+// to `tizo stats NAME`, its table beside what a fair draw gives with its
+// test, and what kind of table that is, which decides its charts. `stats`
+// and `report` count through the same objects.
 
 #include <functional>
 #include <optional>
@@ -42,18 +44,37 @@ struct StatsInput {
   std::span<const Draw> tickets;
 };
 
-// Its counting, expected counts and test are the core's row of the same name.
 struct Statistic {
-  const char* name;
+  const StatisticCounting* counting;  // its name, counting, expected counts and test
   const char* help;
-  void (*addOptions)(CLI::App& command, StatsArguments& arguments);  // beyond --game, the window and --format
-  void (*check)(const GameRules& rules, const StatsArguments& arguments);
   StatisticResult (*count)(const StatisticCounting& counting, const StatsInput& input);
+  void (*addOptions)(CLI::App& command, StatsArguments& arguments) = nullptr;  // beyond --game, the window, --format
+  void (*check)(const GameRules& rules, const StatsArguments& arguments) = nullptr;
+  TableKind kind = TableKind::Classes;
+  // The rows a report's table keeps, its chart showing them all; 0: every row.
+  size_t reportRows = 0;
+  bool inReport = true;
+
+  const char* Name() const { return counting->name; }
 };
 
-std::span<const Statistic> Statistics();
-// Whether it counts the combination's tickets, and so needs some.
+extern const Statistic kSpanStatistic;
+extern const Statistic kGapsStatistic;
+extern const Statistic kFrequencyStatistic;
+extern const Statistic kPairsStatistic;
+extern const Statistic kSumsStatistic;
+extern const Statistic kOddEvenStatistic;
+extern const Statistic kLowHighStatistic;
+extern const Statistic kDecadesStatistic;
+extern const Statistic kConsecutiveStatistic;
+extern const Statistic kRepeatsStatistic;
+extern const Statistic kCombinationStatistic;
+
+// Every statistic, in the order of the help.
+std::span<const std::reference_wrapper<const Statistic>> Statistics();
+// Whether it counts tickets, and so needs some, over every pool.
 bool CountsTickets(const Statistic& statistic);
+// Its table, marked with its kind and its counting.
 StatisticResult CountStatistic(const Statistic& statistic, const StatsInput& input);
 
 // The combination's tickets: the numbers given, then the file's (path: made

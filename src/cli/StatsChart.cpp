@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string TwoPlaces(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return ReadableNumber(text);
-}
-
 // On a page: the verdict beside the chart and the title over it.
 ChartTexts TextsOf(const GameRules& rules, const std::string& statistic, const DrawRange& range,
                    const StatisticResult& result, bool onPage) {
@@ -71,8 +65,8 @@ std::string BarsOf(ChartTexts texts, const ResultTable& table) {
   const auto [lowest, highest] = std::minmax_element(chart.expected.begin(), chart.expected.end());
   chart.texts.description += Fmt(_("Bar chart of the count of each {}, {}; a dashed line with diamonds marks the "
                                    "count expected of a fair draw, from {} to {}."),
-                                 chart.texts.classAxis, BarsText(chart, _("counts")), TwoPlaces(*lowest),
-                                 TwoPlaces(*highest));
+                                 chart.texts.classAxis, BarsText(chart, _("counts")), ReadableFixed(*lowest, 2),
+                                 ReadableFixed(*highest, 2));
   return BarChartSvg(chart);
 }
 
@@ -97,7 +91,7 @@ std::string DifferenceOf(ChartTexts texts, const GameRules& rules, const DrawRan
                  "counts {3} to {4} that one number keeps to in 95 of 100 fair draws; {5} falls outside it, darker.",
                  "Bar chart of each number's count less the {1} a fair draw gives, {2}; a grey band marks the "
                  "counts {3} to {4} that one number keeps to in 95 of 100 fair draws; {5} fall outside it, darker."),
-      TwoPlaces(chart.expected.front()), BarsText(chart, _("counts")), band.low, band.high, outside);
+      ReadableFixed(chart.expected.front(), 2), BarsText(chart, _("counts")), band.low, band.high, outside);
   return BarChartSvg(chart);
 }
 
@@ -119,11 +113,11 @@ std::string HeatMapOf(ChartTexts texts, const GameRules& rules, const ResultTabl
   }
   chart.texts.classAxis = _("numbers of the pair");
   chart.texts.countLegend = _("draws with both");
-  chart.texts.expectedLegend = Fmt(_("expected of a fair draw: {}"), TwoPlaces(chart.expected));
+  chart.texts.expectedLegend = Fmt(_("expected of a fair draw: {}"), ReadableFixed(chart.expected, 2));
   chart.texts.description += Fmt(_("Heat map of how often each pair of the numbers 1 to {} was drawn together: row "
                                    "and column are the pair's numbers, darker is more often, up to {} draws; a fair "
                                    "draw gives each pair {}."),
-                                 highest, most, TwoPlaces(chart.expected));
+                                 highest, most, ReadableFixed(chart.expected, 2));
   return HeatMapSvg(chart);
 }
 
@@ -155,8 +149,8 @@ std::string SinceOf(ChartTexts texts, const GameRules& rules, const DrawRange& r
   if (!chart.counts.empty()) {
     chart.texts.description += ", " + Fmt(_("{}; a dashed line with diamonds marks the wait a fair draw gives the "
                                             "number of the same rank, from {} down to {}"),
-                                          BarsText(chart, _("waits")), TwoPlaces(waits.front()),
-                                          TwoPlaces(waits[chart.counts.size() - 1]));
+                                          BarsText(chart, _("waits")), ReadableFixed(waits.front(), 2),
+                                          ReadableFixed(waits[chart.counts.size() - 1], 2));
   }
   chart.texts.description += ".";
   return BarChartSvg(chart);
@@ -165,29 +159,32 @@ std::string SinceOf(ChartTexts texts, const GameRules& rules, const DrawRange& r
 std::string ChartOf(const GameRules& rules, const std::string& statistic, const DrawRange& range,
                     const StatisticResult& result, bool onPage) {
   ChartTexts texts = TextsOf(rules, statistic, range, result, onPage);
-  if (DrawnAsHeatMap(statistic)) return HeatMapOf(std::move(texts), rules, result.table);
-  if (statistic == "frequency") return DifferenceOf(std::move(texts), rules, range, result.table);
+  switch (result.kind) {
+    case TableKind::Pairs: return HeatMapOf(std::move(texts), rules, result.table);
+    case TableKind::NumberCounts: return DifferenceOf(std::move(texts), rules, range, result.table);
+    case TableKind::Classes:
+    case TableKind::HitClasses: break;
+  }
   return BarsOf(std::move(texts), result.table);
 }
 
 }  // namespace
-
-bool DrawnAsHeatMap(const std::string& statistic) { return statistic == "pairs"; }
 
 std::string StatisticSvg(const GameRules& rules, const std::string& statistic, const DrawRange& range,
                          const StatisticResult& result) {
   return ChartOf(rules, statistic, range, result, false);
 }
 
-std::string SinceSvg(const GameRules& rules, const DrawRange& range, const StatisticResult& result) {
-  return SinceOf(TextsOf(rules, "frequency", range, result, false), rules, range, result.table);
+std::string SinceSvg(const GameRules& rules, const std::string& statistic, const DrawRange& range,
+                     const StatisticResult& result) {
+  return SinceOf(TextsOf(rules, statistic, range, result, false), rules, range, result.table);
 }
 
 std::vector<PageChart> PageCharts(const GameRules& rules, const std::string& statistic, const DrawRange& range,
                                   const StatisticResult& result) {
   std::vector<PageChart> charts{
       {StatisticTitle(rules, statistic, range), ChartOf(rules, statistic, range, result, true)}};
-  if (statistic == "frequency") {
+  if (result.kind == TableKind::NumberCounts) {
     charts.push_back({SinceTitle(rules, range),
                       SinceOf(TextsOf(rules, statistic, range, result, true), rules, range, result.table)});
   }

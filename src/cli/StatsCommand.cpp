@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/DrawCharts.h"
 #include "cli/Output.h"
+#include "cli/OutputFormats.h"
 #include "cli/PoolView.h"
 #include "cli/StatisticTables.h"
 #include "cli/StatsChart.h"
@@ -34,11 +35,11 @@ class StatsCommand : public Command {
   void AddOptions(CLI::App& stats) override {
     stats.require_subcommand(1);
     for (const Statistic& statistic : Statistics()) {
-      CLI::App* command = stats.add_subcommand(statistic.name, _(statistic.help));
+      CLI::App* command = stats.add_subcommand(statistic.Name(), _(statistic.help));
       AddGameOption(*command, game_);
       AddWindowOptions(*command, arguments_.window);
       AddPoolOption(*command, pool_);
-      AddFormatOption(*command, format_, {"table", "csv", "json", "svg"});
+      AddFormatOption(*command, format_, kStatsOutput);
       command->add_option("--output", output_, _("the file to write (default: standard output)"))->type_name("FILE");
       if (statistic.addOptions != nullptr) statistic.addOptions(*command, arguments_);
       commands_.push_back(command);
@@ -48,7 +49,7 @@ class StatsCommand : public Command {
   void CheckValues() override {
     const Statistic& statistic = Chosen();
     if (statistic.check != nullptr) statistic.check(GameOf(game_), arguments_);
-    if (format_ != "svg" && (arguments_.bonus || arguments_.overTime)) {
+    if (format_ != OutputFormat::Svg && (arguments_.bonus || arguments_.overTime)) {
       throw UsageError{Fmt(_("{} draws a chart: add --format svg"), arguments_.bonus ? "--bonus" : "--over-time")};
     }
   }
@@ -64,7 +65,7 @@ class StatsCommand : public Command {
 
   std::vector<CLI::App*> commands_;
   std::string game_;
-  std::string format_;
+  OutputFormat format_ = OutputFormat::Table;
   std::string output_;
   std::string pool_;
   StatsArguments arguments_;
@@ -85,17 +86,19 @@ int StatsCommand::Run(const CommandContext& context) {
                                  : NarrowToPool(game, *read, arguments_.window, pool_);
   if (!counted) return kExitFailure;
   const GameRules& rules = **counted;
-  if (!everyPool && !StatisticApplies(CountingOf(statistic.name), ShapeOf(rules))) {
+  if (!everyPool && !StatisticApplies(*statistic.counting, ShapeOf(rules))) {
     PrintFault(Fmt(_("stats {}: every draw of {} gives the same table: a pool of {} of {} to {} leaves it nothing to "
                      "count"),
-                   statistic.name, GameName(rules), rules.NumbersPerDraw, ShapeOf(rules).lowest, rules.HighestNumber));
+                   statistic.Name(), GameName(rules), rules.NumbersPerDraw, ShapeOf(rules).lowest,
+                   rules.HighestNumber));
     return kExitFailure;
   }
   const ChosenDraws& chosen = *read;
   const auto tickets = GatherTickets(rules, arguments_.numbers, arguments_.ticketsFile, context.startDirectory);
   if (!tickets) return kExitFailure;
-  const OutputFormat format = FormatFromName(format_);
-  if (format == OutputFormat::Svg && DrawnAsHeatMap(statistic.name)) arguments_.top = 0;
+  const OutputFormat format = format_;
+  // A chart shows every row; only a table keeps the first few.
+  if (format == OutputFormat::Svg && statistic.kind == TableKind::Pairs) arguments_.top = 0;
   std::ostringstream text;
   {
     // What a script reads holds the same words in every language; the
@@ -107,12 +110,12 @@ int StatsCommand::Run(const CommandContext& context) {
       const auto chart = DrawsChart(rules, range, chosen, arguments_);
       if (!chart) return kExitFailure;
       text << *chart;
-    } else if (format == OutputFormat::Svg && statistic.name == std::string("frequency") &&
+    } else if (format == OutputFormat::Svg && statistic.kind == TableKind::NumberCounts &&
                arguments_.sort == "since") {
       // Sorted by the draws since, the chart a player asks for is of those.
-      text << SinceSvg(rules, range, CountStatistic(statistic, input));
+      text << SinceSvg(rules, statistic.Name(), range, CountStatistic(statistic, input));
     } else {
-      WriteStatistic(text, rules, statistic.name, format, range, CountStatistic(statistic, input));
+      WriteStatistic(text, rules, statistic.Name(), format, range, CountStatistic(statistic, input));
     }
   }
   if (const auto fault = WriteOutput(context.store, output_.empty() ? "-" : output_,

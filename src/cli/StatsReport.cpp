@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string Fixed(double value, int places) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", places, value);
-  return ReadableNumber(text);
-}
-
 std::string MethodName(const FairnessResult& test) {
   switch (test.method) {
     case TestMethod::ChiSquare: return "chi-square";
@@ -73,7 +67,7 @@ void WriteJson(std::ostream& out, const GameRules& rules, const std::string& sta
         {"statistic", change.statistic},
         {"p_value", change.pValue},
         {"histories", change.histories > 0 ? nlohmann::ordered_json(change.histories) : nlohmann::ordered_json()},
-        {"verdict", ChangeLine(change, statistic)},
+        {"verdict", ChangeLine(change, result.kind)},
         {"periods", change.sizes},
         {"first_year", byYears ? nlohmann::ordered_json(change.firstYear) : nlohmann::ordered_json()},
         {"last_year", byYears ? nlohmann::ordered_json(change.lastYear) : nlohmann::ordered_json()}};
@@ -101,7 +95,7 @@ void WriteForAPerson(std::ostream& out, const GameRules& rules, const std::strin
   if (result.test.tested) out << MethodLine(rules, range, result.test) << '\n';
   out << Verdict(result.test) << '\n';
   if (result.extreme && result.extreme->tested) out << ExtremeLine(*result.extreme) << '\n';
-  if (result.change && result.change->tested) out << ChangeLine(*result.change, statistic) << '\n';
+  if (result.change && result.change->tested) out << ChangeLine(*result.change, result.kind) << '\n';
   if (result.givenNumbers && result.givenNumbers->tested) {
     out << GivenNumbersLine(ShapeOf(rules), *result.givenNumbers) << '\n';
   }
@@ -133,8 +127,8 @@ std::string StatisticTitle(const GameRules& rules, const std::string& statistic,
 std::string PValueText(double p) {
   if (p < 0.001) return ReadableNumber("p < 0.001");
   int places = p >= 0.1 ? 2 : p >= 0.01 ? 3 : 4;
-  if (p < kUnlikelyBelow && std::stod(Fixed(p, places)) >= kUnlikelyBelow) ++places;
-  return "p = " + Fixed(p, places);
+  if (p < kUnlikelyBelow && std::stod(ReadableFixed(p, places)) >= kUnlikelyBelow) ++places;
+  return "p = " + ReadableFixed(p, places);
 }
 
 std::string Verdict(const FairnessResult& test) {
@@ -149,19 +143,19 @@ std::string MethodLine(const GameRules& rules, const DrawRange& range, const Fai
   const std::string degrees = Plural(test.degrees, "{} degrees of freedom", "{} degrees of freedom");
   switch (test.method) {
     case TestMethod::ChiSquare:
-      return Fmt(_("Chi-square test: {} on {}, {}."), Fixed(test.statistic, 2), degrees, merged);
+      return Fmt(_("Chi-square test: {} on {}, {}."), ReadableFixed(test.statistic, 2), degrees, merged);
     case TestMethod::ScaledChiSquare:
       return Fmt(_("Chi-square test, scaled by {}/{} as no number comes twice in a draw: {} on {}, {}."),
-                 rules.HighestNumber - 1, rules.HighestNumber - rules.NumbersPerDraw, Fixed(test.statistic, 2),
+                 rules.HighestNumber - 1, rules.HighestNumber - rules.NumbersPerDraw, ReadableFixed(test.statistic, 2),
                  degrees, merged);
     case TestMethod::WeightedChiSquare:
       return Fmt(_("Large-sample test: chi-square distance {} ({}), against its distribution over many draws, a "
                    "weighted sum of chi-squares from the exact covariance of one draw's classes."),
-                 Fixed(test.statistic, 2), merged);
+                 ReadableFixed(test.statistic, 2), merged);
     case TestMethod::MonteCarlo: break;
   }
   return Fmt(_("Monte Carlo test: chi-square distance {} ({}), against {} simulated fair histories of {} draws."),
-             Fixed(test.statistic, 2), merged, test.histories, range.count);
+             ReadableFixed(test.statistic, 2), merged, test.histories, range.count);
 }
 
 std::string Grouped(uint64_t value) {
@@ -187,7 +181,7 @@ std::string BonusLine(const DrawRange& range, int64_t known) {
 }
 
 std::string ExtremeLine(const ExtremeNumberResult& extreme) {
-  const std::string z = (extreme.z >= 0 ? "+" : "") + Fixed(extreme.z, 2);
+  const std::string z = (extreme.z >= 0 ? "+" : "") + ReadableFixed(extreme.z, 2);
   return Fmt(extreme.pValue < kUnlikelyBelow
                  ? _("Most extreme number: {} (z = {}); a largest |z| this large among all the numbers is rare under "
                      "a fair draw ({}, {} fair histories).")
@@ -196,7 +190,7 @@ std::string ExtremeLine(const ExtremeNumberResult& extreme) {
              extreme.number, z, PValueText(extreme.pValue), extreme.histories);
 }
 
-std::string ChangeLine(const ChangeResult& change, const std::string& statistic) {
+std::string ChangeLine(const ChangeResult& change, TableKind kind) {
   const bool joined = change.years > static_cast<int>(change.sizes.size());
   const std::string periods =
       change.firstYear == 0
@@ -214,7 +208,7 @@ std::string ChangeLine(const ChangeResult& change, const std::string& statistic)
                               : std::string(_("from random deals' large-sample distribution"));
   const bool rare = change.pValue < kUnlikelyBelow;
   const char* words =
-      statistic == "frequency"
+      kind == TableKind::NumberCounts
           ? (rare
                  ? _("{}: a change this large in the numbers' counts is rare when the order of the draws does not "
                      "matter ({}, {}).")
@@ -229,7 +223,7 @@ std::string ChangeLine(const ChangeResult& change, const std::string& statistic)
 
 std::string GivenNumbersLine(DrawShape shape, const PairsGivenNumbersResult& given) {
   const PairExcess& pair = given.largest;
-  const std::string z = (pair.z >= 0 ? "+" : "") + Fixed(pair.z, 2);
+  const std::string z = (pair.z >= 0 ? "+" : "") + ReadableFixed(pair.z, 2);
   const std::string how = given.limit ? Fmt(_("{} samples of the counts' normal limit given the numbers' counts"),
                                             given.histories)
                                       : Fmt(_("{} tables of the same draws traded at random"), given.histories);
@@ -239,8 +233,8 @@ std::string GivenNumbersLine(DrawShape shape, const PairsGivenNumbersResult& giv
               "a largest excess this large is rare when every number keeps its count ({}, {}).")
           : _("Against the numbers' own counts: pair {}, counted {}, where its numbers' counts give {} (z = {}); "
               "a largest excess this large is not rare when every number keeps its count ({}, {})."),
-      std::get<std::string>(PairName(shape, pair.pair)), pair.count, Fixed(pair.given, 2), z, PValueText(given.pValue),
-      how);
+      std::get<std::string>(PairName(shape, pair.pair)), pair.count, ReadableFixed(pair.given, 2), z,
+      PValueText(given.pValue), how);
 }
 
 std::string WindowLine(const DrawRange& range) {
@@ -272,7 +266,7 @@ std::string ManyTestsText(std::span<const std::string> names, std::span<const do
                  "Holm's correction for {1}, {4} below {5}. ",
                  "Of the {1} tests in this report, {2} fell below {5}, where fair draws give {3} on average; after "
                  "Holm's correction for {1}, {4} below {5}. "),
-      pValues.size(), below(pValues), Fixed(chance, 2), staying, ReadableNumber("0.05"));
+      pValues.size(), below(pValues), ReadableFixed(chance, 2), staying, ReadableNumber("0.05"));
   const bool rare = family.pValue < kUnlikelyBelow;
   const long histories = static_cast<long>(draws);
   return text + Fmt(rare ? PluralForm(histories,
@@ -289,7 +283,7 @@ std::string ManyTestsText(std::span<const std::string> names, std::span<const do
                                       "Taken together, the smallest p ({1}, {2}) is matched or beaten by some test in "
                                       "{3} % of {4} fair histories of {5} draws, the tests' correlation included: a "
                                       "result this extreme is not rare under a fair draw (overall {6})."),
-                    _(names[smallest].c_str()), PValueText(pValues[smallest]), Fixed(100 * family.pValue, 1),
+                    _(names[smallest].c_str()), PValueText(pValues[smallest]), ReadableFixed(100 * family.pValue, 1),
                     family.histories, draws, PValueText(family.pValue));
 }
 

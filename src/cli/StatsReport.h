@@ -32,6 +32,13 @@ struct DrawRange {
 // "the last 100 draws (draws 3573 to 3672, 2025-08-24 to 2026-08-21)".
 std::string WindowText(const DrawRange& range);
 
+// What a statistic's table holds, which decides its charts and its words:
+// classes of the draws (a bar each), the numbers' counts (each number's
+// difference from its expected count, the draws since each was drawn, the
+// draws' own charts beside them), every pair (a heat map; a report keeps
+// the most frequent rows) or tickets' prize classes (counted over every pool).
+enum class TableKind { Classes, NumberCounts, Pairs, HitClasses };
+
 struct StatisticResult {
   ResultTable table;
   FairnessResult test;
@@ -42,6 +49,8 @@ struct StatisticResult {
   std::optional<ExtremeNumberResult> extreme = std::nullopt;  // the frequency's most extreme number
   std::optional<ChangeResult> change = std::nullopt;          // the table's periods compared
   std::optional<PairsGivenNumbersResult> givenNumbers = std::nullopt;  // the pairs against their numbers' counts
+  TableKind kind = TableKind::Classes;
+  const StatisticCounting* counting = nullptr;  // what counted the table
 };
 
 void WriteStatistic(std::ostream& out, const GameRules& rules, const std::string& statistic, OutputFormat format,
@@ -67,7 +76,7 @@ std::string BonusLine(const DrawRange& range, int64_t known);
 std::string ExtremeLine(const ExtremeNumberResult& extreme);
 // "The first 50 draws against the last 50: ...": whether the statistic's
 // table changed.
-std::string ChangeLine(const ChangeResult& change, const std::string& statistic);
+std::string ChangeLine(const ChangeResult& change, TableKind kind);
 // "Against the numbers' own counts: ...": the pair furthest above what its
 // numbers' counts give, in words.
 std::string GivenNumbersLine(DrawShape shape, const PairsGivenNumbersResult& given);

@@ -117,13 +117,6 @@ std::string CellText(const Cell& cell) {
   return Printable(std::get<std::string>(cell));
 }
 
-OutputFormat FormatFromName(const std::string& name) {
-  if (name == "csv") return OutputFormat::Csv;
-  if (name == "json") return OutputFormat::Json;
-  if (name == "svg") return OutputFormat::Svg;
-  return OutputFormat::Table;
-}
-
 void WriteCsv(std::ostream& out, const ResultTable& table) {
   for (size_t c = 0; c < table.columns.size(); ++c) out << (c > 0 ? "," : "") << table.columns[c];
   out << '\n';

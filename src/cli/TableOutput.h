@@ -41,9 +41,6 @@ struct ResultTable {
   int barColumn = -1;  // the column whose whole numbers the person's bars show
 };
 
-// "table", "csv", "json" or "svg".
-OutputFormat FormatFromName(const std::string& name);
-
 // "12", "33.3", "5+bonus".
 std::string CellText(const Cell& cell);
 // A number's value, 0 for a text.

@@ -36,4 +36,4 @@ void NeedDrawChoice(CalendarDate date, int draw, const std::string& part);
 void NeedPlayable(const GameRules& rules);
 
 // The table in the chosen format on standard output, under its name in JSON.
-void WriteTicketTable(const ResultTable& table, const std::string& format, const std::string& name);
+void WriteTicketTable(const ResultTable& table, OutputFormat format, const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/DrawWindow.h"
+#include "cli/OutputFormats.h"
 #include "cli/TicketParts.h"
 #include "cli/TicketTables.h"
 #include "core/Plural.h"
@@ -17,7 +18,7 @@ class TicketsList : public TicketPart {
  public:
   void AddOptions(CLI::App& part) override {
     AddGameOption(part, game_)->required(false);
-    AddFormatOption(part, format_, {"table", "csv", "json"});
+    AddFormatOption(part, format_, kTicketsOutput);
   }
 
   int Run(const CommandContext& context) override {
@@ -28,7 +29,7 @@ class TicketsList : public TicketPart {
       return kExitFailure;
     }
     const ResultTable table = TicketListTable(book.book, game_.empty() ? nullptr : FindGame(game_));
-    if (table.rows.empty() && format_ == "table") {
+    if (table.rows.empty() && format_ == OutputFormat::Table) {
       std::cout << _("no tickets; 'tizo tickets add' adds them") << '\n';
       return kExitSuccess;
     }
@@ -38,7 +39,7 @@ class TicketsList : public TicketPart {
 
  private:
   std::string game_;
-  std::string format_;
+  OutputFormat format_ = OutputFormat::Table;
 };
 
 class TicketsRemove : public TicketPart {
@@ -147,15 +148,8 @@ void NeedPlayable(const GameRules& rules) {
   }
 }
 
-void WriteTicketTable(const ResultTable& table, const std::string& format, const std::string& name) {
-  if (format == "csv") {
-    WriteCsv(std::cout, table);
-  } else if (format == "json") {
-    const nlohmann::ordered_json json{{name, JsonRows(table)}};
-    std::cout << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  } else {
-    WritePersonTable(std::cout, table);
-  }
+void WriteTicketTable(const ResultTable& table, OutputFormat format, const std::string& name) {
+  WriteTable(std::cout, format, table, {name});
 }
 
 std::unique_ptr<Command> MakeTicketsCommand() { return std::make_unique<TicketsCommand>(); }

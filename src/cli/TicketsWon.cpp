@@ -3,6 +3,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/DrawWindow.h"
+#include "cli/OutputFormats.h"
 #include "cli/TicketParts.h"
 #include "cli/TicketTables.h"
 #include "core/Plural.h"
@@ -17,7 +18,7 @@ class TicketsWon : public TicketPart {
   void AddOptions(CLI::App& part) override {
     AddGameOption(part, game_)->required(false);
     AddWindowOptions(part, window_);
-    AddFormatOption(part, format_, {"table", "csv", "json"});
+    AddFormatOption(part, format_, kTicketsOutput);
   }
 
   int Run(const CommandContext& context) override {
@@ -41,7 +42,7 @@ class TicketsWon : public TicketPart {
       played += game.size();
       results.insert(results.end(), game.begin(), game.end());
     }
-    if (format_ != "table") {
+    if (format_ != OutputFormat::Table) {
       WriteTicketTable(WonTable(*read, results), format_, "results");
       return kExitSuccess;
     }
@@ -61,12 +62,12 @@ class TicketsWon : public TicketPart {
  private:
   std::string game_;
   WindowOptions window_;
-  std::string format_;
+  OutputFormat format_ = OutputFormat::Table;
 };
 
 class TicketsLedger : public TicketPart {
  public:
-  void AddOptions(CLI::App& part) override { AddFormatOption(part, format_, {"table", "csv", "json"}); }
+  void AddOptions(CLI::App& part) override { AddFormatOption(part, format_, kTicketsOutput); }
 
   int Run(const CommandContext& context) override {
     const std::optional<TicketsRead> read = ReadTicketsAndDraws(context.store);
@@ -74,12 +75,12 @@ class TicketsLedger : public TicketPart {
     std::vector<GameDraws> games;
     for (const GameRules& rules : AllGames()) games.push_back(read->Of(rules));
     const Ledger ledger = MakeLedger(read->book, games);
-    const EnglishScope english(format_ != "table");
-    if (format_ == "csv") {
+    const EnglishScope english(format_ != OutputFormat::Table);
+    if (format_ == OutputFormat::Csv) {
       WriteCsv(std::cout, LedgerPeriods(ledger));
       return kExitSuccess;
     }
-    if (format_ == "json") {
+    if (format_ == OutputFormat::Json) {
       nlohmann::ordered_json json{{"periods", JsonRows(LedgerPeriods(ledger))},
                                   {"classes", JsonRows(LedgerClasses(ledger))},
                                   {"returns", JsonRows(LedgerReturns(ledger))}};
@@ -105,7 +106,7 @@ class TicketsLedger : public TicketPart {
   }
 
  private:
-  std::string format_;
+  OutputFormat format_ = OutputFormat::Table;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/OutputFormats.h"
 #include "cli/TableOutput.h"
 #include "core/ExpectedCounts.h"
 #include "core/GameVersions.h"
@@ -25,14 +26,8 @@
 
 namespace {
 
-std::string Fixed(long double value, int places) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Lf", places, value);
-  return ReadableNumber(text);
-}
-
 std::string Chance(uint64_t ways, uint64_t possible) {
-  return Fixed(static_cast<long double>(ways) / static_cast<long double>(possible), 7);
+  return ReadableFixed(static_cast<long double>(ways) / static_cast<long double>(possible), 7);
 }
 
 std::string NumbersLine(const std::vector<int>& numbers, char separator) {
@@ -118,7 +113,7 @@ class WheelCommand : public Command {
         ->delimiter(',')
         ->allow_extra_args(false)
         ->type_name("N");
-    AddFormatOption(command, format_, {"text", "csv", "json"});
+    AddFormatOption(command, format_, kWheelOutput);
     command.add_option("NUMBERS", numbers_, _("your numbers beside the keys"))
         ->required()
         ->transform(CLI::Validator(MakeDecimal, ""))
@@ -138,7 +133,7 @@ class WheelCommand : public Command {
 
   std::string game_;
   std::string guaranteeText_;
-  std::string format_;
+  OutputFormat format_ = OutputFormat::Table;
   std::vector<int> keys_;
   std::vector<int> numbers_;
   std::vector<int> with_;
@@ -237,9 +232,9 @@ int WheelCommand::Run(const CommandContext&) {
   result.bound = LowestWheelSize(v, request_.ticketSize, request_.guarantee);
   result.figures = CountWheelFigures(MainPool(rules), request_.numbers, result.tickets,
                                      LowestPrizeHits(ShapeNow(rules)));
-  if (format_ == "json") {
+  if (format_ == OutputFormat::Json) {
     WriteJson(rules, result);
-  } else if (format_ == "csv") {
+  } else if (format_ == OutputFormat::Csv) {
     // The headers an import takes for each pool: n1..., e1 e2, superzahl.
     std::cout << "n1";
     for (int p = 2; p <= request_.ticketSize; ++p) std::cout << ",n" << p;
@@ -288,7 +283,7 @@ void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) 
   for (const WheelFigure& figure : result.figures) {
     table.rows.push_back({std::to_string(figure.hits) + (figure.hits < request_.ticketSize ? "+" : ""),
                           Chance(figure.someTicketWays, possible), Chance(figure.amongChosenWays, possible),
-                          Fixed(figure.expectedTickets, 7)});
+                          ReadableFixed(figure.expectedTickets, 7)});
   }
   WritePersonTable(text, table);
   const WheelFigure& lowest = result.figures.back();
@@ -298,7 +293,7 @@ void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) 
                          "ticket expect {4} tickets with {1} or more, as any {3} different tickets do.\n",
                          "A wheel changes no ticket's chance: each has {1} or more hits with a chance of {2},\nso {3} "
                          "tickets expect {4} tickets with {1} or more, as any {3} different tickets do.\n"),
-              lowest.hits, Chance(lowest.oneTicketWays, possible), count, Fixed(lowest.expectedTickets, 4))
+              lowest.hits, Chance(lowest.oneTicketWays, possible), count, ReadableFixed(lowest.expectedTickets, 4))
        << _("It only brings the wins together: the chance that some ticket has h or more hits is at most\nthe "
             "chance that h of the draw are among your numbers.\n");
   const ClassFigures prizes = PrizeFigures(rules);

@@ -272,5 +272,5 @@ ChangeResult TestTableChange(const StatisticCounting& counting, DrawShape shape,
 }
 
 ChangeResult TestChangeOverTime(DrawShape shape, std::span<const Draw> draws, std::span<const int> years) {
-  return TestTableChange(CountingOf("frequency"), shape, draws, years);
+  return TestTableChange(kFrequencyCounting, shape, draws, years);
 }

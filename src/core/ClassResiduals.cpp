@@ -8,23 +8,24 @@ namespace {
 
 // The variance one unit of the base adds to the class's count.
 double UnitVariance(const StatisticCounting& counting, DrawShape shape, size_t c, double perUnit) {
-  const double h = shape.Count(), k = shape.perDraw;
-  if (counting.count == TallyDecades) {
-    const double share = perUnit / k;  // the decade's share of the numbers 1 to H
-    return k * share * (1 - share) * (h - k) / (h - 1);
-  }
-  if (counting.count == TallyGaps) {
-    const int g = static_cast<int>(c) + 1;
-    return perUnit + GapPairMoment(shape, g, g) - perUnit * perUnit;
-  }
+  if (counting.unitVariance != nullptr) return counting.unitVariance(shape, c, perUnit);
   return perUnit * (1 - perUnit);
 }
 
 }  // namespace
 
-bool CountsDrawsOnce(const StatisticCounting& counting) {
-  return counting.count != TallyGaps && counting.count != TallyDecades;
+double DecadeUnitVariance(DrawShape shape, size_t, double perUnit) {
+  const double h = shape.Count(), k = shape.perDraw;
+  const double share = perUnit / k;  // the decade's share of the numbers 1 to H
+  return k * share * (1 - share) * (h - k) / (h - 1);
 }
+
+double GapUnitVariance(DrawShape shape, size_t c, double perUnit) {
+  const int g = static_cast<int>(c) + 1;
+  return perUnit + GapPairMoment(shape, g, g) - perUnit * perUnit;
+}
+
+bool CountsDrawsOnce(const StatisticCounting& counting) { return counting.unitVariance == nullptr; }
 
 std::vector<double> StandardisedResiduals(const StatisticCounting& counting, DrawShape shape, const Tally& tally) {
   std::vector<double> residuals;

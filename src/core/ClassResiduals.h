@@ -20,3 +20,9 @@ std::vector<double> StandardisedResiduals(const StatisticCounting& counting, Dra
 // that of draws among the tally's base, each drawn alike: binomial, and its
 // share's exact interval the binomial's (the gaps and decades add more).
 bool CountsDrawsOnce(const StatisticCounting& counting);
+
+// The variance one draw adds to a decade's count (hypergeometric within
+// the draw) and to a gap value's (from the exact joint chances of a draw's
+// gaps), for the countings whose draws add several to a class.
+double DecadeUnitVariance(DrawShape shape, size_t c, double perUnit);
+double GapUnitVariance(DrawShape shape, size_t c, double perUnit);

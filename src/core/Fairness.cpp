@@ -74,10 +74,8 @@ FairnessResult Weighted(const MergedClasses& classes, const std::vector<ChiSquar
 // distribution, where one is known (empty where not).
 std::vector<ChiSquareWeight> LargeSampleWeights(const StatisticCounting& counting, const TallyInput& input,
                                                 const MergedClasses& classes) {
-  if (input.draws.size() < kLongHistory) return {};
-  if (counting.count == TallyGaps) return GapWeights(input.shape, classes);
-  if (counting.count == TallyPairs) return PairWeights(input.shape, classes);
-  return {};
+  if (input.draws.size() < kLongHistory || counting.largeSampleWeights == nullptr) return {};
+  return counting.largeSampleWeights(input.shape, classes);
 }
 
 }  // namespace

@@ -25,8 +25,5 @@ std::vector<Draw> PoolDraws(const GameShape& game, size_t pool, std::span<const 
 
 bool StatisticApplies(const StatisticCounting& counting, DrawShape shape) {
   if (shape.perDraw < 1 || shape.perDraw >= shape.Count()) return false;
-  const std::string_view name = counting.name;
-  if (name == "span" || name == "gaps" || name == "pairs" || name == "consecutive") return shape.perDraw >= 2;
-  if (name == "decades") return shape.highest / 10 > shape.lowest / 10;
-  return true;
+  return counting.applies == nullptr || counting.applies(shape);
 }

@@ -1,12 +1,16 @@
 #pragma once
 // The statistics of the command line, each class counted beside what a fair
 // draw gives (every set of K different numbers of the H equally likely,
-// each draw on its own). A statistic is one row of kStatisticCountings: its
-// counting function puts the exact expected count beside every count, and
-// its test method says how the difference is judged (core/Fairness.h).
+// each draw on its own). A statistic's counting is one object in a file of
+// its own (SpanCounting.cpp, ...), declared and listed once below: its
+// counting function puts the exact
+// expected count beside every count, its test method says how the difference
+// is judged (core/Fairness.h), and its properties say what sets it apart, so
+// that nothing asks for a statistic by its name.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +47,9 @@ enum class TestMethod {
 // A class as the first column shows it: a value, or a text such as "10-19".
 using ClassName = std::variant<int64_t, std::string>;
 
+struct ChiSquareWeight;
+struct MergedClasses;
+
 struct StatisticCounting {
   const char* name;         // as `tizo stats NAME` takes it
   const char* classColumn;  // the name of the first column
@@ -54,6 +61,16 @@ struct StatisticCounting {
   bool oneClassPerDraw;
   Tally (*count)(const TallyInput& input);
   ClassName (*className)(DrawShape shape, size_t index);
+  // Whether a pool of that shape gives draws of more than one table, so
+  // that there is something to count; none: every pool that varies.
+  bool (*applies)(DrawShape shape) = nullptr;
+  // Where a draw can add more than one to a class: the variance one unit of
+  // the base adds to class c's count, perUnit its expected share; none:
+  // the class counts draws, binomial.
+  double (*unitVariance)(DrawShape shape, size_t c, double perUnit) = nullptr;
+  // The weights of the Pearson statistic's large-sample distribution over
+  // a long history, where one is known beside the Monte Carlo test.
+  std::vector<ChiSquareWeight> (*largeSampleWeights)(DrawShape shape, const MergedClasses& classes) = nullptr;
 };
 
 Tally TallySpans(const TallyInput& input);        // value 1 to H - 1
@@ -75,24 +92,28 @@ ClassName NumberName(DrawShape shape, size_t index);  // the pool's lowest numbe
 ClassName ZeroBasedName(DrawShape shape, size_t index);
 ClassName SumName(DrawShape shape, size_t index);
 
-// In the order of the command line's help. The combination's hits are one
-// class per draw with a single ticket, whose tally's base is the draws.
-inline constexpr StatisticCounting kStatisticCountings[] = {
-    {"span", N_("value"), TestMethod::ChiSquare, true, TallySpans, OneBasedName},
-    {"gaps", N_("value"), TestMethod::MonteCarlo, false, TallyGaps, OneBasedName},
-    {"frequency", N_("number"), TestMethod::ScaledChiSquare, false, TallyNumbers, NumberName},
-    {"pairs", N_("pair"), TestMethod::MonteCarlo, false, TallyPairs, PairName},
-    {"sums", N_("sum"), TestMethod::ChiSquare, true, TallySums, SumName},
-    {"odd-even", N_("odd"), TestMethod::ChiSquare, true, TallyOdd, ZeroBasedName},
-    {"low-high", N_("low"), TestMethod::ChiSquare, true, TallyLow, ZeroBasedName},
-    {"decades", N_("decade"), TestMethod::ScaledChiSquare, false, TallyDecades, DecadeName},
-    {"consecutive", N_("consecutive"), TestMethod::ChiSquare, true, TallyConsecutive, ZeroBasedName},
-    {"repeats", N_("repeated"), TestMethod::ChiSquare, true, TallyRepeats, ZeroBasedName},
-    {"combination", N_("hits"), TestMethod::MonteCarlo, true, TallyHits, ZeroBasedName},
+extern const StatisticCounting kSpanCounting;
+extern const StatisticCounting kGapsCounting;
+extern const StatisticCounting kFrequencyCounting;
+extern const StatisticCounting kPairsCounting;
+extern const StatisticCounting kSumsCounting;
+extern const StatisticCounting kOddEvenCounting;
+extern const StatisticCounting kLowHighCounting;
+extern const StatisticCounting kDecadesCounting;
+extern const StatisticCounting kConsecutiveCounting;
+extern const StatisticCounting kRepeatsCounting;
+extern const StatisticCounting kCombinationCounting;
+
+// Every counting, in the order of the command line's help. The
+// combination's hits are one class per draw with a single ticket, whose
+// tally's base is the draws.
+inline constexpr std::reference_wrapper<const StatisticCounting> kStatisticCountings[] = {
+    kSpanCounting,    kGapsCounting,    kFrequencyCounting,   kPairsCounting,   kSumsCounting,        kOddEvenCounting,
+    kLowHighCounting, kDecadesCounting, kConsecutiveCounting, kRepeatsCounting, kCombinationCounting,
 };
 
-// The row of that name; every name the command line offers has one.
-const StatisticCounting& CountingOf(std::string_view name);
+// The counting of that name, nullptr for none.
+const StatisticCounting* FindCounting(std::string_view name);
 
 // The pair's place in TallyPairs' table, for a < b.
 size_t PairIndex(DrawShape shape, int a, int b);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -131,4 +132,10 @@ std::string ReadableNumber(std::string number) {
     }
   }
   return number;
+}
+
+std::string ReadableFixed(long double value, int places) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Lf", places, value + 0.0L);
+  return ReadableNumber(text);
 }

@@ -71,3 +71,6 @@ std::string ReadableDate(int year, int month, int day);
 // "0,05" where the reader's language writes a decimal comma: for the text
 // tables, the report and the charts, never for CSV or JSON.
 std::string ReadableNumber(std::string number);
+// value with that many decimals, rounded as printf does, for reading: "0,05".
+// A negative zero is written as zero.
+std::string ReadableFixed(long double value, int places);

@@ -285,18 +285,18 @@ ChangeResult Periods(std::vector<size_t> sizes, int firstYear, int years) {
 TEST(ChangeLineTest, SaysWhatWasCompared) {
   struct Case {
     ChangeResult change;
-    std::string statistic;
+    TableKind kind;
     std::string start;
   };
   const Case cases[] = {
-      {Periods({50, 51}, 0, 0), "frequency",
+      {Periods({50, 51}, 0, 0), TableKind::NumberCounts,
        "The first 50 draws against the last 51: a change this large in the numbers' counts "},
-      {Periods({104, 104, 104}, 2001, 3), "sums",
+      {Periods({104, 104, 104}, 2001, 3), TableKind::Classes,
        "The years 2001 to 2003 against one another (3 periods): a change this large in this table's counts "},
-      {Periods({120, 104}, 2001, 3), "frequency",
+      {Periods({120, 104}, 2001, 3), TableKind::NumberCounts,
        "The years 2001 to 2003 against one another (2 periods, a year too short for a test counted with the next): "},
   };
-  for (const Case& c : cases) EXPECT_EQ(ChangeLine(c.change, c.statistic).substr(0, c.start.size()), c.start);
+  for (const Case& c : cases) EXPECT_EQ(ChangeLine(c.change, c.kind).substr(0, c.start.size()), c.start);
 }
 
 }  // namespace

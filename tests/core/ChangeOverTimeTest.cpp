@@ -44,7 +44,7 @@ Draw LeaningDraw(DrawShape shape, double lean, FairRandom& random) {
 // the first half and back in the second (lean 0: fair throughout).
 std::pair<double, double> BelowTheLine(double lean) {
   const DrawShape shape = ShapeOf(Game645);
-  const StatisticCounting& frequency = CountingOf("frequency");
+  const StatisticCounting& frequency = kFrequencyCounting;
   FairRandom random(99);
   std::vector<Draw> draws(300);
   constexpr int kHistories = 200;

@@ -34,7 +34,7 @@ Shares BelowTheLine(DrawShape shape, size_t draws, double extra, int histories) 
   FairRandom random(20261225);
   std::vector<Draw> history(draws);
   Shares shares;
-  const StatisticCounting& frequency = CountingOf("frequency");
+  const StatisticCounting& frequency = kFrequencyCounting;
   for (int h = 0; h < histories; ++h) {
     for (Draw& draw : history) draw = BiasedDraw(shape, extra, random);
     const TallyInput input{shape, history, {}};

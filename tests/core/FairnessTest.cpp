@@ -50,7 +50,7 @@ TEST(Fairness, FewDrawsAreNotTested) {
   const std::vector<Draw> draws = {RandomDraw(shape, random)};
   const Draw tickets[] = {draws.front()};
   for (const char* name : {"span", "frequency", "gaps"}) {
-    const StatisticCounting& counting = CountingOf(name);
+    const StatisticCounting& counting = *FindCounting(name);
     const TallyInput input{shape, draws, tickets};
     EXPECT_FALSE(TestFairness(counting, input, counting.count(input)).tested) << name;
   }
@@ -95,7 +95,7 @@ Moments MomentsOf(const std::vector<double>& values) {
 // few dozen times over the histories is not measured.
 TEST(Fairness, TablesDrawnWholeVaryAsTablesSimulatedDrawByDraw) {
   const DrawShape shape = ShapeOf(Game645);
-  const StatisticCounting& counting = CountingOf("combination");
+  const StatisticCounting& counting = kCombinationCounting;
   FairRandom random(42);
   const Draw tickets[] = {RandomDraw(shape, random)};
   std::vector<Draw> history(200);

@@ -36,7 +36,7 @@ TEST(ManyTests, HolmAsByHand) {
 }
 
 FamilyMember MemberOf(const char* name, DrawShape shape, std::span<const Draw> draws) {
-  const StatisticCounting& counting = CountingOf(name);
+  const StatisticCounting& counting = *FindCounting(name);
   return TableMember(
       [&counting, shape](std::span<const Draw> history, FairRandom&) {
         return counting.count({shape, history, {}}).counts;
@@ -90,7 +90,7 @@ TEST(ManyTests, AChangeBetweenPeriodsCountsInTheFamily) {
   FairRandom random(17);
   std::vector<Draw> draws(300);
   for (size_t n = 0; n < draws.size(); ++n) draws[n] = LeaningDraw(shape, n < 150 ? 0.3 : -0.3, random);
-  const StatisticCounting& frequency = CountingOf("frequency");
+  const StatisticCounting& frequency = kFrequencyCounting;
   const ChangeResult change = TestChangeOverTime(shape, draws, {});
   const Tally observed = frequency.count({shape, draws, {}});
   const FamilyMember table = MemberOf("frequency", shape, draws);
@@ -117,7 +117,7 @@ TEST(ManyTests, MonteCarloAnswersIgnoreStorageOrder) {
   std::vector<Draw> shuffled = draws;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
   for (const char* name : {"gaps", "pairs", "frequency"}) {
-    const StatisticCounting& counting = CountingOf(name);
+    const StatisticCounting& counting = *FindCounting(name);
     const TallyInput stored{shape, draws, {}}, reordered{shape, shuffled, {}};
     EXPECT_EQ(TestFairness(counting, stored, counting.count(stored)).pValue,
               TestFairness(counting, reordered, counting.count(reordered)).pValue)

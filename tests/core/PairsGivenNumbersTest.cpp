@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(FairHistories, PairsGivenNumbersCalibration, testing::V
 template <class MakeDraw>
 std::pair<double, double> BelowTheLine(DrawShape shape, int histories, int tableHistories, MakeDraw draw,
                                        std::vector<size_t>& named) {
-  const StatisticCounting& pairs = CountingOf("pairs");
+  const StatisticCounting& pairs = kPairsCounting;
   FairRandom random(5);
   std::vector<Draw> draws(300);
   int given = 0, table = 0;

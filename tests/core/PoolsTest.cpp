@@ -43,7 +43,7 @@ TEST(Pools, APoolFromZeroCountsItsOwnValues) {
       {"decades", {{"0-9", {4, 4.0}}}},
   };
   for (const auto& [name, classes] : expected) {
-    const StatisticCounting& counting = CountingOf(name);
+    const StatisticCounting& counting = *FindCounting(name);
     const Tally tally = counting.count(input);
     std::map<std::string, size_t> indexOf;
     for (size_t c = 0; c < tally.counts.size(); ++c) indexOf[Text(counting.className(shape, c))] = c;

@@ -139,7 +139,7 @@ TEST(Statistics, EachCountsTheFixtureAsByHand) {
   };
   for (const auto& [name, classes] : expected) {
     SCOPED_TRACE(name);
-    const StatisticCounting& counting = CountingOf(name);
+    const StatisticCounting& counting = *FindCounting(name);
     const Draw tickets[] = {ticket};
     const Tally tally = counting.count({shape, kFixture, tickets});
     std::map<std::string, int64_t> counted;

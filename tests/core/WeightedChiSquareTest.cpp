@@ -44,7 +44,7 @@ TEST(WeightedChiSquare, WeightsGiveTheSimulatedDistancesMoments) {
   for (const GameRules* rules : {&Game645, &Game739}) {
     const DrawShape shape = ShapeOf(*rules);
     for (const char* name : {"gaps", "pairs"}) {
-      const StatisticCounting& counting = CountingOf(name);
+      const StatisticCounting& counting = *FindCounting(name);
       std::vector<Draw> draws(400);
       const TallyInput input{shape, draws, {}};
       const MergedClasses classes = MergeSmallClasses(counting.count(input));
@@ -81,7 +81,7 @@ TEST(WeightedChiSquare, LongHistoriesAreCalibrated) {
   for (const GameRules* rules : {&Game645, &Game739}) {
     const DrawShape shape = ShapeOf(*rules);
     for (const char* name : {"gaps", "pairs"}) {
-      const StatisticCounting& counting = CountingOf(name);
+      const StatisticCounting& counting = *FindCounting(name);
       std::vector<Draw> draws(kLongHistory);
       FairRandom random(20261225);
       int below = 0, belowOne = 0;

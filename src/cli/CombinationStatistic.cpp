@@ -168,6 +168,11 @@ void CheckCombination(const GameRules& rules, const StatsArguments& a) {
 
 }  // namespace
 
-const Statistic kCombinationStatistic{&kCombinationCounting, N_("the prize classes that tickets would have won"),
-                                      CombinationResult,     AddCombinationOptions,
-                                      CheckCombination,      TableKind::HitClasses};
+const Statistic kCombinationStatistic{
+    .counting = &kCombinationCounting,
+    .help = N_("the prize classes that tickets would have won"),
+    .count = CombinationResult,
+    .addOptions = AddCombinationOptions,
+    .check = CheckCombination,
+    .kind = TableKind::HitClasses,
+};

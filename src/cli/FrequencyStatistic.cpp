@@ -71,6 +71,10 @@ void CheckFrequency(const GameRules& rules, const StatsArguments& a) {
 }  // namespace
 
 const Statistic kFrequencyStatistic{
-    &kFrequencyCounting, N_("how often each number was drawn, when last, and its longest absence"),
-    FrequencyResult,     AddFrequencyOptions,
-    CheckFrequency,      TableKind::NumberCounts};
+    .counting = &kFrequencyCounting,
+    .help = N_("how often each number was drawn, when last, and its longest absence"),
+    .count = FrequencyResult,
+    .addOptions = AddFrequencyOptions,
+    .check = CheckFrequency,
+    .kind = TableKind::NumberCounts,
+};

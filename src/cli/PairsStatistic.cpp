@@ -37,7 +37,13 @@ void CheckPairs(const GameRules& rules, const StatsArguments& a) {
 
 }  // namespace
 
-const Statistic kPairsStatistic{&kPairsCounting, N_("how often each pair of numbers was drawn together"),
-                                PairsResult,     AddPairsOptions,
-                                CheckPairs,      TableKind::Pairs,
-                                kReportRows};
+const Statistic kPairsStatistic{
+    .counting = &kPairsCounting,
+    .help = N_("how often each pair of numbers was drawn together"),
+    .count = PairsResult,
+    .addOptions = AddPairsOptions,
+    .check = CheckPairs,
+    .kind = TableKind::Pairs,
+    .reportRows = kReportRows,
+    .reportRowsNote = N_("The table shows the {} most frequent of the {} pairs; the heat map shows them all."),
+};

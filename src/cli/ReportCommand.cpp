@@ -46,13 +46,12 @@ class ReportCommand : public Command {
   StatsArguments arguments_;
 };
 
-// The pairs' heat map holds all of them; the table the most frequent.
-void KeepTopRows(ReportSection& section, size_t shown) {
+// A table of many rows keeps the first few; its chart shows them all.
+void KeepFirstRows(ReportSection& section, const Statistic& statistic) {
   std::vector<std::vector<Cell>>& rows = section.result.table.rows;
-  if (shown == 0 || rows.size() <= shown) return;
-  section.tableNote = Fmt(_("The table shows the {} most frequent of the {} pairs; the heat map shows them all."),
-                          shown, rows.size());
-  rows.resize(shown);
+  if (statistic.reportRows == 0 || rows.size() <= statistic.reportRows) return;
+  section.tableNote = Fmt(_(statistic.reportRowsNote), statistic.reportRows, rows.size());
+  rows.resize(statistic.reportRows);
 }
 
 // The number drawn most often in the window, the first of equals.
@@ -222,7 +221,7 @@ int ReportCommand::Run(const CommandContext& context) {
                            counting ? std::span<const Draw>(*tickets) : std::span<const Draw>()};
     ReportSection section{statistic.Name(), statistic.help, CountStatistic(statistic, input), {}, ""};
     section.charts = PageCharts(rules, statistic.Name(), range, section.result);
-    KeepTopRows(section, statistic.reportRows);
+    KeepFirstRows(section, statistic);
     if (section.result.kind == TableKind::NumberCounts) AddDrawCharts(section, rules, range, chosen);
     report.sections.push_back(std::move(section));
   }

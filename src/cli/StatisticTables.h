@@ -51,8 +51,10 @@ struct Statistic {
   void (*addOptions)(CLI::App& command, StatsArguments& arguments) = nullptr;  // beyond --game, the window, --format
   void (*check)(const GameRules& rules, const StatsArguments& arguments) = nullptr;
   TableKind kind = TableKind::Classes;
-  // The rows a report's table keeps, its chart showing them all; 0: every row.
+  // The rows a report's table keeps, its chart showing them all, and the
+  // note under the table that says so ({1} rows shown of {2}); 0: every row.
   size_t reportRows = 0;
+  const char* reportRowsNote = nullptr;
   bool inReport = true;
 
   const char* Name() const { return counting->name; }

@@ -227,7 +227,7 @@ ChangeResult TestTableChange(const StatisticCounting& counting, DrawShape shape,
   // in a period, so that a short history's table still has a shape to
   // compare. The numbers keep their own classes.
   const bool longHistory = draws.size() >= kLongHistory;
-  const double fewestExpected = counting.count == TallyNumbers ? 0 : longHistory ? kSmallestExpected : 1;
+  const double fewestExpected = counting.classesApart ? 0 : longHistory ? kSmallestExpected : 1;
   result.groupOf = MergedGroups(units, shortest, fewestExpected);
   const PeriodCounts observedCounts = CountPeriods(units, result.groupOf, result.sizes);
   const std::vector<int64_t> total = Totals(observedCounts);
@@ -261,7 +261,7 @@ ChangeResult TestTableChange(const StatisticCounting& counting, DrawShape shape,
       if (PeriodsDistance(counts, total, result.sizes, units.Units()) >= observed) ++atLeast;
     };
   };
-  const char* name = counting.count == TallyNumbers ? "change" : counting.name;
+  const char* name = counting.changeSeed != nullptr ? counting.changeSeed : counting.name;
   const auto cost = static_cast<int64_t>(units.entries.size() * (units.Units() - result.sizes.back()) /
                                          std::max<size_t>(1, units.Units()));
   const MonteCarloP p = RunMonteCarloHistories(DealSeed(name, observedCounts, total, units.Units()), cost, makeWork,

@@ -25,4 +25,6 @@ const StatisticCounting kFrequencyCounting{
     .oneClassPerDraw = false,
     .count = TallyNumbers,
     .className = NumberName,
+    .classesApart = true,
+    .changeSeed = "change",
 };

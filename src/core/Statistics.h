@@ -71,6 +71,11 @@ struct StatisticCounting {
   // The weights of the Pearson statistic's large-sample distribution over
   // a long history, where one is known beside the Monte Carlo test.
   std::vector<ChiSquareWeight> (*largeSampleWeights)(DrawShape shape, const MergedClasses& classes) = nullptr;
+  // The change between periods compares every class as it is, never joins
+  // neighbours that expect few: classes with no order among them.
+  bool classesApart = false;
+  // The word its change test's random deals are seeded from; its name where none.
+  const char* changeSeed = nullptr;
 };
 
 Tally TallySpans(const TallyInput& input);        // value 1 to H - 1

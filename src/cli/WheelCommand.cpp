@@ -303,9 +303,9 @@ void WheelCommand::WriteText(const GameRules& rules, const WheelResult& result) 
                  "expects {5} prizes, {6} of them in that class, wheel or not.\n",
                  "Each ticket wins a prize with a chance of {1}, the lowest class ({2}) with {3}:\n{4} tickets "
                  "expect {5} prizes, {6} of them in that class, wheel or not.\n"),
-      Fixed(prizes.anyPrize, 7), prizes.lowestName, Fixed(prizes.lowest, 7), count,
-      Fixed(prizes.anyPrize * static_cast<long double>(count), 4),
-      Fixed(prizes.lowest * static_cast<long double>(count), 4));
+      ReadableFixed(prizes.anyPrize, 7), prizes.lowestName, ReadableFixed(prizes.lowest, 7), count,
+      ReadableFixed(prizes.anyPrize * static_cast<long double>(count), 4),
+      ReadableFixed(prizes.lowest * static_cast<long double>(count), 4));
   std::string line;
   std::istringstream lines(text.str());
   while (std::getline(lines, line)) std::cout << (line.empty() ? "#" : "# " + line) << '\n';

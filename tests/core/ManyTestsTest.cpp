@@ -142,7 +142,7 @@ TEST(ManyTests, MonteCarloAnswersIgnoreTheThreads) {
   FairRandom random(23);
   std::vector<Draw> draws(120);
   for (Draw& draw : draws) draw = RandomDraw(shape, random);
-  const StatisticCounting& frequency = CountingOf("frequency");
+  const StatisticCounting& frequency = kFrequencyCounting;
   const Tally observed = frequency.count({shape, draws, {}});
   const ChangeResult change = TestChangeOverTime(shape, draws, {});
   auto answers = [&](int threads) {
@@ -150,7 +150,7 @@ TEST(ManyTests, MonteCarloAnswersIgnoreTheThreads) {
     const std::vector<FamilyMember> members{PeriodsMember(frequency, shape, &observed, &change),
                                             MemberOf("gaps", shape, draws)};
     const FamilyResult family = SmallestPTest(shape, draws.size(), members, FamilySeed(members));
-    const StatisticCounting& gaps = CountingOf("gaps");
+    const StatisticCounting& gaps = kGapsCounting;
     const TallyInput input{shape, draws, {}};
     std::vector<double> p{TestFairness(gaps, input, gaps.count(input)).pValue,
                           TestChangeOverTime(shape, draws, {}).pValue,

@@ -1,17 +1,14 @@
 #include "core/GamesFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "core/DirectoryListing.h"
 #include "core/Plural.h"
 #include "core/TicketBook.h"
 #include "core/Translation.h"
+#include "core/TrustedFile.h"
 
 namespace {
 
@@ -24,33 +21,10 @@ Fault GamesFault(const std::string& name, int line, const std::string& reason) {
 }
 
 std::optional<Fault> ReadWhole(StoreDirectory& directory, const std::string& name, std::string& text) {
-  const int fd = directory.OpenAt(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  struct stat info {};
-  std::optional<Fault> fault;
-  if (fd < 0 || fstat(fd, &info) != 0) {
-    fault = GamesFault(name, 0, errno == ELOOP ? _("is a symbolic link") : std::strerror(errno));
-  } else if (!S_ISREG(info.st_mode)) {
-    fault = GamesFault(name, 0, _("is not a regular file"));
-  } else if (!directory.IsTrusted(info)) {
-    fault = GamesFault(name, 0, directory.DistrustReason(info) + _(": its games are not believed"));
-  } else if (static_cast<uint64_t>(info.st_size) > kMostGamesBytes) {
-    fault = GamesFault(name, 0, Fmt(_("is larger than {} KiB"), kMostGamesBytes >> 10));
-  } else {
-    text.resize(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    for (ssize_t part = 1; got < text.size() && part != 0;) {
-      part = directory.Files().read(fd, text.data() + got, text.size() - got);
-      if (part < 0 && errno == EINTR) continue;
-      if (part < 0) {
-        fault = GamesFault(name, 0, std::strerror(errno));
-        break;
-      }
-      got += static_cast<size_t>(part);
-    }
-    text.resize(got);
+  if (auto problem = ReadTrustedFile(directory, name, kMostGamesBytes, _(": its games are not believed"), text)) {
+    return GamesFault(name, 0, *problem);
   }
-  if (fd >= 0) close(fd);
-  return fault;
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {

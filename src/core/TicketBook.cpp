@@ -1,13 +1,7 @@
 #include "core/TicketBook.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -15,6 +9,8 @@
 #include "core/FileAccess.h"
 #include "core/StoreDirectory.h"
 #include "core/TicketGame.h"
+#include "core/Translation.h"
+#include "core/TrustedFile.h"
 
 namespace {
 
@@ -35,33 +31,10 @@ std::string BookName(StoreDirectory& directory) {
 
 // The whole file, or the fault of one that cannot be believed.
 std::optional<Fault> ReadWhole(StoreDirectory& directory, const std::string& name, std::string& text) {
-  const int fd = directory.OpenAt(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  struct stat info {};
-  std::optional<Fault> fault;
-  if (fd < 0 || fstat(fd, &info) != 0) {
-    fault = BookFault(name, 0, errno == ELOOP ? "is a symbolic link" : std::strerror(errno));
-  } else if (!S_ISREG(info.st_mode)) {
-    fault = BookFault(name, 0, "is not a regular file");
-  } else if (!directory.IsTrusted(info)) {
-    fault = BookFault(name, 0, directory.DistrustReason(info) + ": its tickets are not believed");
-  } else if (static_cast<uint64_t>(info.st_size) > kMostBookBytes) {
-    fault = BookFault(name, 0, "is larger than " + std::to_string(kMostBookBytes >> 20) + " MiB");
-  } else {
-    text.resize(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    for (ssize_t part = 1; got < text.size() && part != 0;) {
-      part = directory.Files().read(fd, text.data() + got, text.size() - got);
-      if (part < 0 && errno == EINTR) continue;
-      if (part < 0) {
-        fault = BookFault(name, 0, std::strerror(errno));
-        break;
-      }
-      got += static_cast<size_t>(part);
-    }
-    text.resize(got);
+  if (auto problem = ReadTrustedFile(directory, name, kMostBookBytes, _(": its tickets are not believed"), text)) {
+    return BookFault(name, 0, *problem);
   }
-  if (fd >= 0) close(fd);
-  return fault;
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {

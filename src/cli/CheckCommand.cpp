@@ -257,7 +257,7 @@ bool CheckIndex(Store& store, const GameRules& rules, bool repair) {
 bool CheckTicketBook(Store& store) {
   const TicketBookReading reading = ReadTicketBook(store.Directory());
   if (!reading.fault) return true;
-  PrintFault(Describe(*reading.fault) + "; every change of the tickets is refused until it is mended by hand");
+  PrintFault(Describe(*reading.fault) + _("; every change of the tickets is refused until it is mended by hand"));
   return false;
 }
 

@@ -56,12 +56,12 @@ bool ReadNumber(std::string_view text, int lowest, int highest, int& value) {
 // A draw as a ticket or a prize names it: YYYY-MM-DD or #N.
 std::string ReadDrawField(std::string_view text, CalendarDate& date, int& draw) {
   if (text.starts_with('#')) {
-    if (!ReadNumber(text.substr(1), 1, kMostDraws, draw)) return "no draw #1 to #32767";
+    if (!ReadNumber(text.substr(1), 1, kMostDraws, draw)) return _("no draw #1 to #32767");
     return "";
   }
   const DateReading reading = ReadDate(text);
   if (reading.form != DateForm::Valid || DateText(reading.date) != text) {
-    return "the draw is no YYYY-MM-DD of the calendar or #N";
+    return _("the draw is no YYYY-MM-DD of the calendar or #N");
   }
   date = reading.date;
   return "";
@@ -73,19 +73,19 @@ std::string DrawField(CalendarDate date, int draw) {
 
 std::string ReadMoney(std::string_view amount, std::string_view currency, int64_t& cents, std::string& code) {
   const auto read = ReadAmount(amount);
-  if (!read || amount.find(',') != std::string_view::npos) return "the amount is no sum such as 12.50";
-  if (!IsCurrency(currency)) return "the currency is not three capital letters";
+  if (!read || amount.find(',') != std::string_view::npos) return _("the amount is no sum such as 12.50");
+  if (!IsCurrency(currency)) return _("the currency is not three capital letters");
   cents = *read;
   code = currency;
   return "";
 }
 
 std::string ReadTicketLine(const std::vector<std::string_view>& f, TicketEntry& ticket) {
-  if (f.size() != 8) return "a ticket line is eight fields apart by tabs";
-  if (!ReadNumber(f[1], 1, kMostTicketsInBook * 100, ticket.id)) return "no ticket number";
+  if (f.size() != 8) return _("a ticket line is eight fields apart by tabs");
+  if (!ReadNumber(f[1], 1, kMostTicketsInBook * 100, ticket.id)) return _("no ticket number");
   ticket.game = FindGame(f[2]);
   if (ticket.game == nullptr || f[2] != ticket.game->Name || !TicketsPlayable(*ticket.game)) {
-    return "no game the ticket book takes";
+    return _("no game the ticket book takes");
   }
   // Pools apart by " + ", each ascending, as TicketNumbersText writes them.
   std::vector<int> typed;
@@ -99,14 +99,14 @@ std::string ReadTicketLine(const std::vector<std::string_view>& f, TicketEntry& 
     } else if (field == "0" && pools > 1) {
       typed.push_back(0);  // a pool such as the Superzahl starts at 0
     } else if (!ReadNumber(field, 1, kMostHighestNumber, number)) {
-      return "the numbers do not read: \"" + std::string(field) + "\" is not a number of the game";
+      return Fmt(_("the numbers do not read: \"{}\" is not a number of the game"), field);
     } else {
       typed.push_back(number);
     }
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
   }
   if (pools > 1 && std::count(typed.begin(), typed.end(), kPoolMark) != static_cast<std::ptrdiff_t>(pools - 1)) {
-    return "the numbers are not each pool's apart by \" + \"";
+    return _("the numbers are not each pool's apart by \" + \"");
   }
   TypedTicket read = ReadTicketNumbers(*ticket.game, typed);
   if (!read.fault.empty()) return read.fault;
@@ -114,25 +114,25 @@ std::string ReadTicketLine(const std::vector<std::string_view>& f, TicketEntry& 
     const auto begin = typed.begin() + static_cast<std::ptrdiff_t>(k);
     k += read.pools[p].size();
     if (!std::is_sorted(begin, begin + static_cast<std::ptrdiff_t>(read.pools[p].size()))) {
-      return "the numbers are not ascending";
+      return _("the numbers are not ascending");
     }
   }
   ticket.pools = std::move(read.pools);
   if (const std::string fault = ReadDrawField(f[4], ticket.draws.from, ticket.draws.firstDraw); !fault.empty())
     return fault;
-  if (!ReadNumber(f[5], 1, kMostDraws, ticket.draws.count)) return "no count of draws from 1 to 32767";
+  if (!ReadNumber(f[5], 1, kMostDraws, ticket.draws.count)) return _("no count of draws from 1 to 32767");
   return ReadMoney(f[6], f[7], ticket.stakeCents, ticket.currency);
 }
 
 std::string ReadPrizeLine(const std::vector<std::string_view>& f, PrizeAmount& prize) {
-  if (f.size() != 6) return "a prize line is six fields apart by tabs";
+  if (f.size() != 6) return _("a prize line is six fields apart by tabs");
   prize.game = FindGame(f[1]);
   if (prize.game == nullptr || f[1] != prize.game->Name || !TicketsPlayable(*prize.game)) {
-    return "no game the ticket book takes";
+    return _("no game the ticket book takes");
   }
   if (const std::string fault = ReadDrawField(f[2], prize.date, prize.draw); !fault.empty()) return fault;
   if (!ReadNumber(f[3], 1, static_cast<int>(TicketClassCount(*prize.game)), prize.prizeClass)) {
-    return "no prize class from 1 to " + std::to_string(TicketClassCount(*prize.game));
+    return Fmt(_("no prize class from 1 to {}"), TicketClassCount(*prize.game));
   }
   return ReadMoney(f[4], f[5], prize.cents, prize.currency);
 }
@@ -142,15 +142,16 @@ std::string ReadBookLine(std::string_view line, TicketBook& book, bool& sawNext)
   const std::vector<std::string_view> f = Fields(line);
   if (f[0] == "next") {
     if (f.size() != 2 || sawNext || !ReadNumber(f[1], 1, kMostTicketsInBook * 100, book.nextId))
-      return "the next ticket number does not read";
+      return _("the next ticket number does not read");
     sawNext = true;
     return "";
   }
   if (f[0] == "ticket") {
     TicketEntry ticket;
     if (std::string fault = ReadTicketLine(f, ticket); !fault.empty()) return fault;
-    if (!book.tickets.empty() && book.tickets.back().id >= ticket.id) return "the tickets are not in ascending order";
-    if (book.tickets.size() >= static_cast<size_t>(kMostTicketsInBook)) return "more tickets than the book holds";
+    if (!book.tickets.empty() && book.tickets.back().id >= ticket.id)
+      return _("the tickets are not in ascending order");
+    if (book.tickets.size() >= static_cast<size_t>(kMostTicketsInBook)) return _("more tickets than the book holds");
     book.tickets.push_back(std::move(ticket));
     return "";
   }
@@ -160,7 +161,7 @@ std::string ReadBookLine(std::string_view line, TicketBook& book, bool& sawNext)
     book.prizes.push_back(std::move(prize));
     return "";
   }
-  return "neither a ticket, a prize nor the next number";
+  return _("neither a ticket, a prize nor the next number");
 }
 
 }  // namespace
@@ -254,7 +255,7 @@ std::optional<Fault> ChangeTicketBook(Store& store, const std::function<std::opt
     TicketBookReading reading = ReadTicketBook(directory);
     if (reading.fault) {
       Fault fault = *reading.fault;
-      fault.detail += "; the ticket book is not changed until it is mended";
+      fault.detail += _("; the ticket book is not changed until it is mended");
       return fault;
     }
     if (auto fault = change(reading.book)) return fault;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/AsciiText.h"
 #include "core/DirectoryListing.h"
 #include "core/Plural.h"
 #include "core/TicketBook.h"
@@ -27,31 +28,21 @@ std::optional<Fault> ReadWhole(StoreDirectory& directory, const std::string& nam
   return std::nullopt;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (size_t at = 0;;) {
-    const size_t end = text.find(separator, at);
-    parts.push_back(text.substr(at, end - at));
-    if (end == std::string_view::npos) return parts;
-    at = end + 1;
-  }
-}
-
 // One game's line; "" when it reads, else why not.
 std::string ReadGameLine(std::string_view line, UserGameSpec& game) {
-  const std::vector<std::string_view> fields = Split(line, '\t');
+  const std::vector<std::string_view> fields = SplitAt(line, '\t');
   if (fields.size() != 6) return Fmt(_("{} fields where a game has 6, apart by tabs"), fields.size());
   game.name = fields[0];
   game.title = fields[1];
   game.firstDraw = fields[2];
-  for (std::string_view text : Split(fields[3], ' ')) {
+  for (std::string_view text : SplitAt(fields[3], ' ')) {
     PoolShape pool;
     if (std::string fault = ReadPoolText(text, pool); !fault.empty()) return fault;
     game.pools.push_back(pool);
   }
   if (fields[4] != "bonus" && fields[4] != "none") return Fmt(_("{} is neither bonus nor none"), fields[4]);
   game.bonus = fields[4] == "bonus";
-  for (std::string_view prize : Split(fields[5], ',')) game.prizes.emplace_back(prize);
+  for (std::string_view prize : SplitAt(fields[5], ',')) game.prizes.emplace_back(prize);
   return "";
 }
 

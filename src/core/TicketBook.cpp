@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/AsciiText.h"
 #include "core/FileAccess.h"
 #include "core/StoreDirectory.h"
 #include "core/TicketGame.h"
@@ -35,16 +36,6 @@ std::optional<Fault> ReadWhole(StoreDirectory& directory, const std::string& nam
     return BookFault(name, 0, *problem);
   }
   return std::nullopt;
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (size_t start = 0;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
 }
 
 bool ReadNumber(std::string_view text, int lowest, int highest, int& value) {
@@ -139,7 +130,7 @@ std::string ReadPrizeLine(const std::vector<std::string_view>& f, PrizeAmount& p
 
 // The line's content into the book, or why it does not read.
 std::string ReadBookLine(std::string_view line, TicketBook& book, bool& sawNext) {
-  const std::vector<std::string_view> f = Fields(line);
+  const std::vector<std::string_view> f = SplitAt(line, '\t');
   if (f[0] == "next") {
     if (f.size() != 2 || sawNext || !ReadNumber(f[1], 1, kMostTicketsInBook * 100, book.nextId))
       return _("the next ticket number does not read");
@@ -178,7 +169,7 @@ TicketBookReading ReadTicketBookText(const std::string& name, std::string_view t
   TicketBookReading reading;
   reading.exists = true;
   if (text.empty()) {
-    reading.fault = BookFault(name, 0, "is empty: not even its version line is there");
+    reading.fault = BookFault(name, 0, _("is empty: not even its version line is there"));
     return reading;
   }
   std::string_view rest = text;
